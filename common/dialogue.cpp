@@ -1,0 +1,136 @@
+#include "dialogue.h"
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <vector>
+
+#include "numtext.h"
+#include "platform/console.h"
+#include "platform/exit.h"
+#include "platform/files.h"
+#include "platform/keyboard.h"
+#include "platform/terminal.h"
+
+namespace {
+
+std::vector<std::string> params;
+
+constexpr std::string_view retry_message = "*** Error in entry; try again ***";
+
+// The text of a number entered on the keyboard: blanks, tabs and empty lines
+// are skipped, the run up to the next blank or tab is taken and the rest of
+// the line is discarded.
+std::string read_number_entry() {
+    for (;;) {
+        std::string line = kbd::read_line();
+        std::size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos) continue;
+        std::size_t end = line.find_first_of(" \t", start);
+        return line.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    }
+}
+
+// Shared by the integer and real parameters: converts parameter n, or asks
+// for it until an entry converts.
+template <typename T, typename Parse>
+void get_number_parameter(int n, std::string_view prompt, T& value, Parse parse) {
+    int code = 0;
+    if (param_count() < n) {
+        for (;;) {
+            con::write(prompt);
+            if (parse(read_number_entry(), value) == 0) break;
+            con::line(retry_message);
+        }
+    } else {
+        code = parse(param_str(n), value);
+    }
+    if (code != 0) {
+        std::string number = std::to_string(n);
+        if (number.size() < 2) number.insert(0, " ");
+        con::line("Warning!  Error in command line parameter " + number);
+    }
+}
+
+}  // namespace
+
+void start_program(int argc, char** argv) {
+    params.assign(argv + 1, argv + argc);
+    term::install_signal_handlers();
+}
+
+int param_count() { return static_cast<int>(params.size()); }
+
+std::string param_str(int n) {
+    if (n < 1 || n > param_count()) return {};
+    return cut(params[static_cast<std::size_t>(n - 1)]);
+}
+
+void MORE_PAUSE() {
+    con::write("--more--");
+    con::flush();
+    bool key = kbd::wait_key();
+    con::write("\r        \r");
+    if (key && kbd::read_key() == 27) end_program(0);
+}
+
+bool FILE_EXISTS(const std::string& name) {
+    // Only "no such file" in an existing directory means the name is free;
+    // any other outcome (a missing directory on the path included) counts as
+    // existing, as the old directory search did.
+    struct stat st;
+    if (stat(name.c_str(), &st) == 0 || lstat(name.c_str(), &st) == 0) return true;
+    if (errno != ENOENT) return true;
+    return dos::error_from_errno(ENOENT, name) != dos::file_not_found;
+}
+
+void DEFAULT_EXTENSION(std::string& name, std::string_view extension) {
+    bool has_extension = !name.empty() && name.back() == '.';
+    for (std::size_t i = 0; i + 1 < name.size() && !has_extension; ++i)
+        has_extension = name[i] == '.' && name[i + 1] != '.';
+    if (has_extension) return;
+    if (extension.empty() || extension[0] != '.') name.push_back('.');
+    name.append(extension);
+    name = cut(name);
+}
+
+void GET_STRING_PARAMETER(int n, std::string_view prompt, std::string& value) {
+    if (param_count() >= n) {
+        value = param_str(n);
+        return;
+    }
+    con::write(prompt);
+    value = cut(kbd::read_line());  // a line read from the keyboard cannot fail here
+}
+
+void GET_INTEGER_PARAMETER(int n, std::string_view prompt, std::int32_t& value) {
+    get_number_parameter(n, prompt, value, parse_integer16);
+}
+
+void GET_REAL_PARAMETER(int n, std::string_view prompt, double& value) {
+    get_number_parameter(n, prompt, value, parse_real);
+}
+
+void GET_REAL_PARAMETER(int n, std::string_view prompt, Real6& value) {
+    auto parse6 = [](std::string_view text, Real6& v) {
+        double d;
+        int code = parse_real(text, d);
+        if (code == 0 && !Real6::fits(d)) code = static_cast<int>(text.size());
+        v = Real6(code == 0 ? d : 0.0);
+        return code;
+    };
+    get_number_parameter(n, prompt, value, parse6);
+}
+
+Real6 LOG10(Real6 x) { return ln(x) / Real6(2.30258509299); }
+
+bool same_file(const std::string& a, const std::string& b) {
+    struct stat sa, sb;
+    if (stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0) return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+void refuse_same_file(const std::string& input, const std::string& output) {
+    if (!same_file(input, output)) return;
+    con::line("Error: the input file cannot be the same as the output file.");
+    end_program(1);
+}

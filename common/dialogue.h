@@ -1,0 +1,43 @@
+// The console dialogue of every program: command-line parameters with their
+// prompts, the --more-- pause of help screens, the existence test and the
+// default extension, and the base-10 logarithm of the 6-byte real.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "real6.h"
+
+// Sets up the program: remembers the parameters and gives the terminal back on
+// every way out. Called first in every main.
+void start_program(int argc, char** argv);
+
+int param_count();
+std::string param_str(int n);  // parameter n (from 1); empty when absent
+
+// Strings hold at most 255 characters.
+constexpr std::size_t max_string = 255;
+inline std::string cut(std::string s) {
+    if (s.size() > max_string) s.resize(max_string);
+    return s;
+}
+
+void MORE_PAUSE();
+bool FILE_EXISTS(const std::string& name);
+void DEFAULT_EXTENSION(std::string& name, std::string_view extension);
+
+void GET_STRING_PARAMETER(int n, std::string_view prompt, std::string& value);
+// The value is 16-bit: an integer outside -32768..32767 is not accepted.
+void GET_INTEGER_PARAMETER(int n, std::string_view prompt, std::int32_t& value);
+void GET_REAL_PARAMETER(int n, std::string_view prompt, double& value);
+void GET_REAL_PARAMETER(int n, std::string_view prompt, Real6& value);
+
+// ln(x) / 2.30258509299, in 6-byte reals. x must be positive.
+Real6 LOG10(Real6 x);
+
+// True when both names name one existing file (the same file, however named).
+bool same_file(const std::string& a, const std::string& b);
+// Ends the program with "Error: the input file cannot be the same as the
+// output file." and exit code 1 when both names name one existing file.
+void refuse_same_file(const std::string& input, const std::string& output);

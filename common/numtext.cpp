@@ -1,0 +1,174 @@
+#include "numtext.h"
+
+#include <bit>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "platform/files.h"
+
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+int hex_value(char c) {
+    if (is_digit(c)) return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::size_t skip_blanks(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    return i;
+}
+
+int position(std::size_t index) { return static_cast<int>(index) + 1; }
+
+}  // namespace
+
+int parse_integer(std::string_view text, std::int32_t& value) {
+    value = 0;
+    std::size_t i = skip_blanks(text);
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    constexpr std::int64_t limit = std::int64_t{1} << 31;
+    std::int64_t magnitude = 0;
+    std::size_t first = i;
+    if (i < text.size() && text[i] == '$') {
+        first = ++i;
+        for (; i < text.size() && hex_value(text[i]) >= 0; ++i) {
+            magnitude = magnitude * 16 + hex_value(text[i]);
+            if (magnitude >= limit) return position(i);
+        }
+    } else {
+        for (; i < text.size() && is_digit(text[i]); ++i) {
+            magnitude = magnitude * 10 + (text[i] - '0');
+            if (magnitude >= limit) return position(i);
+        }
+    }
+    if (i == first || i < text.size()) return position(i);
+    value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+    return 0;
+}
+
+int parse_integer16(std::string_view text, std::int32_t& value) {
+    int error = parse_integer(text, value);
+    if (error == 0 && (value < -32768 || value > 32767)) {
+        value = 0;
+        return position(text.size() - 1);
+    }
+    return error;
+}
+
+int parse_real(std::string_view text, double& value) {
+    value = 0;
+    std::size_t i = skip_blanks(text);
+    std::size_t start = i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    std::size_t digits = 0;
+    while (i < text.size() && is_digit(text[i])) ++i, ++digits;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && is_digit(text[i])) ++i, ++digits;
+    }
+    if (digits == 0) return position(i);
+    if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        std::size_t first = i;
+        int exponent = 0;
+        for (; i < text.size() && is_digit(text[i]); ++i) {
+            exponent = exponent * 10 + (text[i] - '0');
+            if (exponent >= 4999) return position(i);
+        }
+        if (i == first) return position(i);
+    }
+    if (i < text.size()) return position(i);
+    // The text is valid: strtod gives the correctly rounded double.
+    std::string number(text.substr(start));
+    errno = 0;
+    double v = std::strtod(number.c_str(), nullptr);
+    if (std::isinf(v)) return position(text.size() - 1);  // beyond the double range
+    value = v;
+    return 0;
+}
+
+namespace {
+
+bool starts_number(char c) { return c == '+' || c == '-' || c == '.' || is_digit(c); }
+bool in_token(char c) { return starts_number(c) || c == 'E' || c == 'e'; }
+
+double next_number(std::string& line, int& error, bool strict) {
+    if (!strict && line.empty()) line.assign(1, '0');
+    // Skip to the number; a '.' counts only when a digit follows it.
+    std::size_t i = 0;
+    while (i < line.size() &&
+           (!starts_number(line[i]) ||
+            (line[i] == '.' && (i + 1 >= line.size() || !is_digit(line[i + 1])))))
+        ++i;
+    std::size_t end = i;
+    while (end < line.size() && in_token(line[end])) ++end;
+    std::string_view raw(line.data() + i, end - i);
+
+    // Repairs: .5 is 0.5, -.5 is -0.5, 2E is 2E0.
+    std::string token;
+    token.reserve(raw.size() + 2);
+    if (!raw.empty() && raw[0] == '.') {
+        token.push_back('0');
+    } else if (raw.size() >= 2 && raw[0] == '-' && raw[1] == '.') {
+        token.append("-0");
+        raw.remove_prefix(1);
+    }
+    token.append(raw);
+    if (!token.empty() && (token.back() == 'E' || token.back() == 'e')) token.push_back('0');
+    line.erase(0, end);
+
+    for (char& c : token)
+        if (c == 'e') c = 'E';
+    for (std::size_t p; (p = token.find("EE")) != std::string::npos;) token.erase(p, 1);
+
+    double value;
+    error = parse_real(token, value);
+    if (error != 0) return std::bit_cast<double>(~std::uint64_t{0});
+    return value;
+}
+
+}  // namespace
+
+double NEXT_NUMBER(std::string& line, int& error) { return next_number(line, error, false); }
+double NEXT_NUMBER_STRICT(std::string& line, int& error) { return next_number(line, error, true); }
+
+double read_real(TextFile& file) {
+    std::string token = file.read_token();
+    double value = 0;
+    if (!token.empty() && parse_real(token, value) != 0) {
+        io::fail(dos::invalid_number);
+        io::check("reading " + file.name());
+    }
+    return value;
+}
+
+std::int32_t read_integer(TextFile& file) {
+    std::string token = file.read_token();
+    std::int32_t value = 0;
+    if (!token.empty() && parse_integer(token, value) != 0) {
+        io::fail(dos::invalid_number);
+        io::check("reading " + file.name());
+    }
+    return value;
+}
+
+double read_real_line(TextFile& file) {
+    double value = read_real(file);
+    file.skip_line();
+    return value;
+}
+
+std::int32_t read_integer_line(TextFile& file) {
+    std::int32_t value = read_integer(file);
+    file.skip_line();
+    return value;
+}

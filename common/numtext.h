@@ -1,0 +1,41 @@
+// The written forms of numbers that every reading in the suite accepts, and
+// the number reader for free-form text lines.
+//
+// Integer text: optional blanks, an optional sign, then decimal digits (the
+// magnitude below 2^31) or '$' and hexadecimal digits. Nothing may follow.
+// Real number text: optional blanks, an optional sign, a mantissa of digits
+// with at most one point and at least one digit, and optionally an exponent
+// ('E' or 'e', an optional sign, digits, magnitude below 4999). Nothing may
+// follow.
+//
+// A conversion returns 0 on success, otherwise the position (from 1) of the
+// character at which it stopped; the value is then 0.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class TextFile;
+
+int parse_integer(std::string_view text, std::int32_t& value);
+// The same, limited to the 16-bit range; a value outside it fails.
+int parse_integer16(std::string_view text, std::int32_t& value);
+int parse_real(std::string_view text, double& value);
+
+// Takes the next number out of a free-form line (a table row, a list of
+// widths); the number and what precedes it are removed from the line. error
+// is 0 on success, otherwise the conversion's position and the result is NaN.
+// NEXT_NUMBER turns an empty line into "0"; NEXT_NUMBER_STRICT leaves it empty,
+// so that it fails.
+double NEXT_NUMBER(std::string& line, int& error);
+double NEXT_NUMBER_STRICT(std::string& line, int& error);
+
+// Numbers read from a text file: the next run of characters (blanks, tabs and
+// line ends skipped before it) converted; at the end of the input 0. Text that
+// is not a number is the failure "invalid number" (106).
+double read_real(TextFile& file);
+std::int32_t read_integer(TextFile& file);
+// The same, then the rest of the number's line is discarded.
+double read_real_line(TextFile& file);
+std::int32_t read_integer_line(TextFile& file);

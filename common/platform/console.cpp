@@ -1,0 +1,66 @@
+#include "console.h"
+
+#include <string>
+
+#include "terminal.h"
+
+namespace con {
+namespace {
+
+// Code page 437 as UTF-8, indexed by byte. 0 shows as a blank.
+constexpr const char* cp437[256] = {
+    " ", "☺", "☻", "♥", "♦", "♣", "♠", "•", "◘", "○", "◙", "♂", "♀", "♪", "♫", "☼",
+    "►", "◄", "↕", "‼", "¶", "§", "▬", "↨", "↑", "↓", "→", "←", "∟", "↔", "▲", "▼",
+    " ", "!", "\"", "#", "$", "%", "&", "'", "(", ")", "*", "+", ",", "-", ".", "/",
+    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ":", ";", "<", "=", ">", "?",
+    "@", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O",
+    "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z", "[", "\\", "]", "^", "_",
+    "`", "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o",
+    "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z", "{", "|", "}", "~", "⌂",
+    "Ç", "ü", "é", "â", "ä", "à", "å", "ç", "ê", "ë", "è", "ï", "î", "ì", "Ä", "Å",
+    "É", "æ", "Æ", "ô", "ö", "ò", "û", "ù", "ÿ", "Ö", "Ü", "¢", "£", "¥", "₧", "ƒ",
+    "á", "í", "ó", "ú", "ñ", "Ñ", "ª", "º", "¿", "⌐", "¬", "½", "¼", "¡", "«", "»",
+    "░", "▒", "▓", "│", "┤", "╡", "╢", "╖", "╕", "╣", "║", "╗", "╝", "╜", "╛", "┐",
+    "└", "┴", "┬", "├", "─", "┼", "╞", "╟", "╚", "╔", "╩", "╦", "╠", "═", "╬", "╧",
+    "╨", "╤", "╥", "╙", "╘", "╒", "╓", "╫", "╪", "┘", "┌", "█", "▄", "▌", "▐", "▀",
+    "α", "ß", "Γ", "π", "Σ", "σ", "µ", "τ", "Φ", "Θ", "Ω", "δ", "∞", "φ", "ε", "∩",
+    "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", " ",
+};
+
+std::string buffer;
+
+}  // namespace
+
+std::string_view glyph(unsigned char c) { return cp437[c]; }
+
+void write_char(char c) {
+    auto b = static_cast<unsigned char>(c);
+    if (b == '\r' || b == '\n' || b == '\b' || b == 7)
+        buffer.push_back(c);
+    else
+        buffer.append(cp437[b]);
+    if (buffer.size() >= 1 << 14) flush();
+}
+
+void write(std::string_view text) {
+    for (char c : text) write_char(c);
+}
+
+void end_line() { write("\r\n"); }
+
+void line(std::string_view text) {
+    write(text);
+    end_line();
+}
+
+void flush() {
+    if (buffer.empty()) return;
+    term::write_raw(buffer.data(), static_cast<long>(buffer.size()));
+    buffer.clear();
+}
+
+void clear_screen() {
+    if (term::output_is_tty()) buffer.append("\x1b[H\x1b[2J");
+}
+
+}  // namespace con

@@ -1,0 +1,42 @@
+#include "exit.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "console.h"
+#include "terminal.h"
+
+namespace {
+constexpr int max_hooks = 8;
+ExitHook hooks[max_hooks];
+int hook_count = 0;
+bool ending = false;
+}  // namespace
+
+void add_exit_hook(ExitHook hook) {
+    for (int i = 0; i < hook_count; ++i)
+        if (hooks[i] == hook) return;
+    if (hook_count < max_hooks) hooks[hook_count++] = hook;
+}
+
+void end_program(int code) {
+    if (!ending) {  // a hook that fails must not loop back here
+        ending = true;
+        for (int i = hook_count - 1; i >= 0; --i) hooks[i]();
+    }
+    con::flush();
+    term::restore();
+    std::_Exit(code);
+}
+
+void fatal_error(int code, std::string_view where) {
+    con::write("Runtime error " + std::to_string(code) + " at ");
+    con::write(where);
+    con::line(".");
+    end_program(code);
+}
+
+void keyboard_input_ended() {
+    con::line("Error: the keyboard input has ended.");
+    end_program(1);
+}

@@ -1,0 +1,21 @@
+// The ways out of a program: a normal end with an exit code, the fatal error
+// line of a failed operation, and the end of the keyboard input. Each flushes
+// the console and the open output files and gives the terminal back.
+#pragma once
+
+#include <string_view>
+
+// Ends the program with the given exit code.
+[[noreturn]] void end_program(int code);
+
+// Writes "Runtime error N at WHERE." and ends with exit code N. WHERE says in
+// plain words what failed, for example "reading data.dat".
+[[noreturn]] void fatal_error(int code, std::string_view where);
+
+// Writes "Error: the keyboard input has ended." and ends with exit code 1.
+[[noreturn]] void keyboard_input_ended();
+
+// Work to do on every way out (flushing open files), run before the console
+// is flushed and the terminal given back.
+using ExitHook = void (*)();
+void add_exit_hook(ExitHook hook);

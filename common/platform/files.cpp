@@ -1,0 +1,290 @@
+#include "files.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "exit.h"
+
+namespace dos {
+
+int error_from_errno(int errnum, std::string_view path, bool writing) {
+    switch (errnum) {
+    case ENOENT: {
+        // A missing file is 2, a missing directory on the way to it is 3.
+        std::string p(path);
+        auto slash = p.find_last_of('/');
+        if (slash == std::string::npos) return file_not_found;
+        std::string dir = slash == 0 ? "/" : p.substr(0, slash);
+        struct stat st;
+        return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? file_not_found
+                                                                    : path_not_found;
+    }
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return path_not_found;
+    case EMFILE:
+    case ENFILE: return too_many_open_files;
+    case ENOMEM: return out_of_memory;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+    case EIO: return writing ? disk_write_error : access_denied;
+    default: return writing ? disk_write_error : access_denied;
+    }
+}
+
+}  // namespace dos
+
+namespace io {
+namespace {
+int remembered_code = 0;
+bool checking = true;
+}  // namespace
+
+int remembered() { return remembered_code; }
+
+int take_result() {
+    int code = remembered_code;
+    remembered_code = 0;
+    return code;
+}
+
+void fail(int code) {
+    if (remembered_code == 0) remembered_code = code;
+}
+
+void check(std::string_view where) {
+    if (checking && remembered_code != 0) fatal_error(take_result(), where);
+}
+
+Unchecked::Unchecked() : was_checking_(checking) { checking = false; }
+Unchecked::~Unchecked() { checking = was_checking_; }
+
+}  // namespace io
+
+namespace {
+
+constexpr int ctrl_z = 26;
+constexpr std::size_t chunk = 1 << 16;
+
+// Output files still open when the program ends are flushed, so that what was
+// written before a fatal error or a halt is not lost.
+std::vector<TextFile*>& open_files() {
+    static std::vector<TextFile*> files;
+    return files;
+}
+
+void flush_open_files() {
+    io::Unchecked quiet;
+    for (TextFile* f : open_files()) f->flush();
+}
+
+void track(TextFile* f, bool on) {
+    auto& files = open_files();
+    std::erase(files, f);
+    if (on) {
+        files.push_back(f);
+        add_exit_hook(flush_open_files);
+    }
+}
+
+}  // namespace
+
+TextFile::~TextFile() {
+    io::Unchecked quiet;
+    close();
+}
+
+std::string TextFile::where(std::string_view verb) const {
+    return std::string(verb) + " " + name_;
+}
+
+bool TextFile::start(std::string_view verb, bool for_input) {
+    if (io::remembered()) {
+        io::check(where(verb));
+        return false;
+    }
+    if (fd_ < 0) {
+        io::fail(dos::file_not_open);
+    } else if (input_ != for_input) {
+        io::fail(for_input ? dos::not_open_for_input : dos::not_open_for_output);
+    }
+    io::check(where(verb));
+    return io::remembered() == 0;
+}
+
+void TextFile::reset() {
+    if (io::remembered()) return io::check(where("opening"));
+    if (fd_ >= 0) close();
+    int fd;
+    do fd = ::open(name_.c_str(), O_RDONLY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    struct stat st;
+    if (fd >= 0 && fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        fd = -1;
+        errno = EISDIR;
+    }
+    if (fd < 0) {
+        io::fail(dos::error_from_errno(errno, name_));
+    } else {
+        fd_ = fd;
+        owns_fd_ = true;
+        input_ = true;
+        buffer_.clear();
+        pos_ = 0;
+        file_offset_ = 0;
+        at_physical_end_ = false;
+    }
+    io::check(where("opening"));
+}
+
+void TextFile::open_view(const TextFile& base, std::uint64_t offset, std::size_t buffer_size) {
+    if (fd_ >= 0) close();
+    name_ = base.name_;
+    if (io::remembered()) return io::check(where("opening"));
+    fd_ = base.fd_;
+    owns_fd_ = false;
+    input_ = true;
+    buffer_.clear();
+    pos_ = 0;
+    file_offset_ = offset;
+    chunk_ = buffer_size;
+    at_physical_end_ = base.fd_ < 0;
+}
+
+void TextFile::rewrite() {
+    if (io::remembered()) return io::check(where("creating"));
+    if (fd_ >= 0) close();
+    int fd;
+    do fd = ::open(name_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        io::fail(dos::error_from_errno(errno, name_));
+    } else {
+        fd_ = fd;
+        owns_fd_ = true;
+        input_ = false;
+        buffer_.clear();
+        track(this, true);
+    }
+    io::check(where("creating"));
+}
+
+void TextFile::close() {
+    if (fd_ < 0) return;
+    if (!input_) flush();
+    if (owns_fd_) ::close(fd_);
+    fd_ = -1;
+    if (!input_) track(this, false);
+    buffer_.clear();
+    pos_ = 0;
+}
+
+int TextFile::peek() {
+    if (pos_ < buffer_.size()) return static_cast<unsigned char>(buffer_[pos_]);
+    if (at_physical_end_) return -1;
+    buffer_.resize(chunk_);
+    pos_ = 0;
+    ssize_t n;
+    do n = ::pread(fd_, buffer_.data(), chunk_, static_cast<off_t>(file_offset_));
+    while (n < 0 && errno == EINTR);
+    if (n < 0 && errno == ESPIPE) {  // a pipe or a terminal: read it as it comes
+        do n = ::read(fd_, buffer_.data(), chunk_);
+        while (n < 0 && errno == EINTR);
+    }
+    if (n > 0) file_offset_ += static_cast<std::uint64_t>(n);
+    if (n < 0) {
+        buffer_.clear();
+        io::fail(dos::error_from_errno(errno, name_));
+        at_physical_end_ = true;
+        return -1;
+    }
+    buffer_.resize(static_cast<std::size_t>(n));
+    if (n == 0) {
+        at_physical_end_ = true;
+        return -1;
+    }
+    return static_cast<unsigned char>(buffer_[0]);
+}
+
+bool TextFile::eof() {
+    if (!start("reading", true)) return true;
+    int c = peek();
+    io::check(where("reading"));
+    return c < 0 || c == ctrl_z;
+}
+
+std::string TextFile::read_line() {
+    std::string line;
+    if (!start("reading", true)) return line;
+    for (;;) {
+        int c = peek();
+        if (c < 0 || c == ctrl_z) break;
+        ++pos_;
+        if (c == '\r') {
+            if (peek() == '\n') ++pos_;
+            break;
+        }
+        if (c == '\n') break;
+        if (line.size() < max_line) line.push_back(static_cast<char>(c));
+    }
+    io::check(where("reading"));
+    return line;
+}
+
+void TextFile::skip_line() {
+    if (!start("reading", true)) return;
+    for (;;) {
+        int c = peek();
+        if (c < 0 || c == ctrl_z) break;
+        ++pos_;
+        if (c == '\r') {
+            if (peek() == '\n') ++pos_;
+            break;
+        }
+        if (c == '\n') break;
+    }
+    io::check(where("reading"));
+}
+
+std::string TextFile::read_token() {
+    std::string token;
+    if (!start("reading", true)) return token;
+    int c;
+    while ((c = peek()) == ' ' || c == '\t' || c == '\r' || c == '\n') ++pos_;
+    while ((c = peek()) >= 0 && c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != ctrl_z) {
+        if (token.size() < max_line) token.push_back(static_cast<char>(c));
+        ++pos_;
+    }
+    io::check(where("reading"));
+    return token;
+}
+
+void TextFile::write(std::string_view text) {
+    if (!start("writing", false)) return;
+    buffer_.append(text);
+    if (buffer_.size() >= chunk) flush();
+}
+
+void TextFile::end_line() { write("\r\n"); }
+
+void TextFile::flush() {
+    if (fd_ < 0 || input_ || buffer_.empty()) return;
+    if (io::remembered()) return io::check(where("writing"));
+    std::size_t done = 0;
+    while (done < buffer_.size()) {
+        ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            io::fail(dos::error_from_errno(n < 0 ? errno : ENOSPC, name_, true));
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    buffer_.clear();
+    io::check(where("writing"));
+}

@@ -1,0 +1,109 @@
+// Files with the old conventions: DOS error numbers, and text files whose
+// operations are checked or whose failure is remembered.
+//
+// Every operation on a TextFile is checked by default: a failure ends the
+// program with the fatal error line. Inside an io::Unchecked scope a failure
+// is only remembered; while it is remembered every further file operation does
+// nothing, and the next checked operation reports it as its own failure.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// DOS error numbers.
+namespace dos {
+constexpr int file_not_found = 2;
+constexpr int path_not_found = 3;
+constexpr int too_many_open_files = 4;
+constexpr int access_denied = 5;
+constexpr int no_more_files = 18;
+constexpr int read_past_end = 100;
+constexpr int disk_write_error = 101;
+constexpr int file_not_open = 103;
+constexpr int not_open_for_input = 104;
+constexpr int not_open_for_output = 105;
+constexpr int invalid_number = 106;
+constexpr int out_of_memory = 203;
+
+// The DOS number for an errno value met while opening or writing path.
+int error_from_errno(int errnum, std::string_view path, bool writing = false);
+}  // namespace dos
+
+namespace io {
+
+int remembered();   // the remembered failure, 0 when there is none
+int take_result();  // the remembered failure, which is then forgotten
+void fail(int code);
+// Reports a remembered failure when operations are checked.
+void check(std::string_view where);
+
+class Unchecked {
+public:
+    Unchecked();
+    ~Unchecked();
+    Unchecked(const Unchecked&) = delete;
+    Unchecked& operator=(const Unchecked&) = delete;
+
+private:
+    bool was_checking_;
+};
+
+}  // namespace io
+
+class TextFile {
+public:
+    static constexpr std::size_t max_line = 255;
+
+    TextFile() = default;
+    explicit TextFile(std::string name) : name_(std::move(name)) {}
+    ~TextFile();
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+
+    void assign(std::string name) { name_ = std::move(name); }
+    const std::string& name() const { return name_; }
+
+    void reset();    // opens for reading at the start (again, if open)
+    // Opens a second reading position in a file that base has open for
+    // reading, at the given offset, with a buffer of buffer_size bytes. The
+    // view shares base's file and must not outlive it.
+    void open_view(const TextFile& base, std::uint64_t offset, std::size_t buffer_size);
+    std::uint64_t tell() const { return file_offset_ - (buffer_.size() - pos_); }
+    void rewrite();  // creates or empties for writing
+    void close();
+    bool is_open() const { return fd_ >= 0; }
+
+    // Reading. A line ends at CR (one LF after it is skipped) or at a lone LF;
+    // a Ctrl-Z or the physical end ends the input.
+    bool eof();
+    std::string read_line();   // the line's first 255 characters; the rest is skipped
+    void skip_line();          // the rest of the current line
+    // Skips blanks, tabs and line ends, then takes the run of characters up to
+    // the next blank, tab or line end: the text of a number. Empty at the end.
+    std::string read_token();
+
+    // Writing.
+    void write(std::string_view text);
+    void end_line();  // CR LF
+    void write_line(std::string_view text) {
+        write(text);
+        end_line();
+    }
+    void flush();
+
+private:
+    int peek();  // the next byte, or -1 at the physical end
+    bool start(std::string_view verb, bool for_input);
+    std::string where(std::string_view verb) const;
+
+    std::string name_;
+    int fd_ = -1;
+    bool owns_fd_ = true;
+    bool input_ = false;
+    std::uint64_t file_offset_ = 0;  // where the next read of the file starts
+    std::size_t chunk_ = 1 << 16;
+    std::string buffer_;
+    std::size_t pos_ = 0;  // reading position in buffer_
+    bool at_physical_end_ = false;
+};

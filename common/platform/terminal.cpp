@@ -1,0 +1,108 @@
+#include "terminal.h"
+
+#include <csignal>
+#include <initializer_list>
+#include <termios.h>
+#include <unistd.h>
+
+namespace term {
+namespace {
+
+termios saved_mode;
+bool raw_active = false;
+constexpr int max_hooks = 8;
+RestoreHook hooks[max_hooks];
+int hook_count = 0;
+
+void run_hooks(bool reapply) {
+    if (reapply) {
+        for (int i = 0; i < hook_count; ++i) hooks[i](true);
+    } else {
+        for (int i = hook_count - 1; i >= 0; --i) hooks[i](false);
+    }
+}
+
+void set_raw_mode() {
+    termios mode = saved_mode;
+    mode.c_lflag &= ~(ICANON | ECHO | IEXTEN);  // Ctrl-C still interrupts
+    mode.c_iflag &= ~(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
+    mode.c_cc[VMIN] = 1;
+    mode.c_cc[VTIME] = 0;
+    tcsetattr(STDIN_FILENO, TCSANOW, &mode);
+}
+
+void on_fatal_signal(int sig) {
+    restore();
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
+void on_suspend(int) {
+    bool was_raw = raw_active;
+    run_hooks(false);
+    if (was_raw) tcsetattr(STDIN_FILENO, TCSANOW, &saved_mode);
+    raw_active = was_raw;  // remembered so that CONT puts it back
+    signal(SIGTSTP, SIG_DFL);
+    raise(SIGTSTP);
+}
+
+void on_continue(int) {
+    signal(SIGTSTP, on_suspend);
+    if (raw_active) set_raw_mode();
+    run_hooks(true);
+}
+
+}  // namespace
+
+bool input_is_tty() {
+    static const bool tty = isatty(STDIN_FILENO);
+    return tty;
+}
+
+bool output_is_tty() {
+    static const bool tty = isatty(STDOUT_FILENO);
+    return tty;
+}
+
+void enter_raw() {
+    if (raw_active || !input_is_tty()) return;
+    if (tcgetattr(STDIN_FILENO, &saved_mode) != 0) return;
+    raw_active = true;
+    set_raw_mode();
+}
+
+void leave_raw() {
+    if (!raw_active) return;
+    tcsetattr(STDIN_FILENO, TCSANOW, &saved_mode);
+    raw_active = false;
+}
+
+bool in_raw() { return raw_active; }
+
+void write_raw(const char* data, long size) {
+    while (size > 0) {
+        ssize_t n = ::write(STDOUT_FILENO, data, static_cast<size_t>(size));
+        if (n <= 0) return;
+        data += n;
+        size -= n;
+    }
+}
+
+void add_restore_hook(RestoreHook hook) {
+    for (int i = 0; i < hook_count; ++i)
+        if (hooks[i] == hook) return;
+    if (hook_count < max_hooks) hooks[hook_count++] = hook;
+}
+
+void restore() {
+    run_hooks(false);
+    leave_raw();
+}
+
+void install_signal_handlers() {
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) signal(sig, on_fatal_signal);
+    signal(SIGTSTP, on_suspend);
+    signal(SIGCONT, on_continue);
+}
+
+}  // namespace term

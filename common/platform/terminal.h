@@ -1,0 +1,33 @@
+// Terminal state: which standard streams are terminals, raw key mode, and the
+// promise that whatever mode the program set is undone on every way out.
+#pragma once
+
+namespace term {
+
+bool input_is_tty();
+bool output_is_tty();
+
+// Raw mode on standard input (no echo, no line buffering, no signals from keys).
+// Does nothing when standard input is not a terminal.
+void enter_raw();
+void leave_raw();
+bool in_raw();
+
+// Writes bytes straight to standard output, bypassing the console buffer
+// (for control sequences that must go out while restoring).
+void write_raw(const char* data, long size);
+
+// A hook runs when the terminal is given back (exit, fatal error, signal,
+// suspend) and again, with reapply true, when the program continues after
+// a suspend. Hooks run in the reverse order of their registration.
+using RestoreHook = void (*)(bool reapply);
+void add_restore_hook(RestoreHook hook);
+
+// Gives the terminal back: runs the hooks and leaves raw mode.
+void restore();
+
+// Installs the signal handlers (INT, TERM, HUP, QUIT, TSTP, CONT). Called once
+// at program start; safe to call again.
+void install_signal_handlers();
+
+}  // namespace term

@@ -1,0 +1,50 @@
+// The 6-byte real: a 40-bit mantissa (leading bit implied) and an 8-bit
+// exponent, about 12 significant digits, magnitude 0 or about 2.9E-39 to
+// 1.7E38. Every value, and the result of every operation, is rounded to 40
+// significant bits (the last bit half up); a value below the range becomes 0.
+#pragma once
+
+#include <cmath>
+
+class Real6 {
+public:
+    static constexpr double min_magnitude = 0x1p-128;                 // about 2.9E-39
+    static constexpr double max_magnitude = 0x1.fffffffffep127;       // about 1.7E38
+
+    constexpr Real6() = default;
+    Real6(double v) : v_(round(v)) {}  // NOLINT: converts like the old type did
+
+    double value() const { return v_; }
+    explicit operator double() const { return v_; }
+
+    // Whether a value can be held at all (a larger magnitude overflows).
+    static bool fits(double v) { return std::isfinite(v) && std::fabs(round(v)) <= max_magnitude; }
+
+    // Rounding of an exact (extended precision) value to the 6-byte grid.
+    static double round(long double v);
+
+    friend Real6 operator+(Real6 a, Real6 b) { return from_exact((long double)a.v_ + b.v_); }
+    friend Real6 operator-(Real6 a, Real6 b) { return from_exact((long double)a.v_ - b.v_); }
+    friend Real6 operator*(Real6 a, Real6 b) { return from_exact((long double)a.v_ * b.v_); }
+    friend Real6 operator/(Real6 a, Real6 b) { return from_exact((long double)a.v_ / b.v_); }
+    Real6 operator-() const { return from_exact(-(long double)v_); }
+    Real6& operator+=(Real6 b) { return *this = *this + b; }
+    Real6& operator-=(Real6 b) { return *this = *this - b; }
+    Real6& operator*=(Real6 b) { return *this = *this * b; }
+    Real6& operator/=(Real6 b) { return *this = *this / b; }
+
+    friend bool operator==(Real6 a, Real6 b) { return a.v_ == b.v_; }
+    friend auto operator<=>(Real6 a, Real6 b) { return a.v_ <=> b.v_; }
+
+    static Real6 from_exact(long double v) {
+        Real6 r;
+        r.v_ = round(v);
+        return r;
+    }
+
+private:
+    double v_ = 0;
+};
+
+Real6 sqrt(Real6 x);
+Real6 ln(Real6 x);

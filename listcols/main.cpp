@@ -1,0 +1,80 @@
+// ListCols: makes a formatted text table of a linear plot data file.
+#include "dialogue.h"
+#include "platform/console.h"
+#include "platform/exit.h"
+#include "platform/files.h"
+#include "platform/keyboard.h"
+#include "plotfile.h"
+#include "table.h"
+
+namespace {
+
+void show_help() {
+    con::clear_screen();
+    for (const char* text : {
+             "",
+             "Program ListCols: Make a table from a plot file",
+             "",
+             "This program generates a table from an input data file.",
+             "The data file must be in linear plot (i.e. not scatter plot",
+             "format.  The maximum number of lines is unlimited; the",
+             "number of data items per line is 4096, though more than",
+             "about 20 items becomes unreasonable for a formatted table.",
+             "The input data must be real.",
+             "",
+             "The calling format is: ListCols InFile OutFile",
+             "",
+         })
+        con::line(text);
+}
+
+std::string ask_format() {
+    for (const char* text : {
+             "",
+             "Enter a string of format field lengths.  For example:",
+             "",
+             " 5 2   6 4    8 2    4 1   5 0   6 2 ",
+             "",
+             "This format line would print the first value in a field",
+             "five characters wide, with two places after the decimal,",
+             "the next field would be six characters wide with four",
+             "places after the decimal, and so on.",
+             "",
+             "Enter the format string:",
+         })
+        con::line(text);
+    return cut(kbd::read_line());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    start_program(argc, argv);
+    if (param_count() == 0) {
+        show_help();
+        end_program(1);
+    }
+    std::string input_name, output_name;
+    GET_STRING_PARAMETER(1, "Enter the input file name: ", input_name);
+    GET_STRING_PARAMETER(2, "Enter the output file name: ", output_name);
+    DEFAULT_EXTENSION(input_name, ".dat");
+    DEFAULT_EXTENSION(output_name, ".dat");
+    refuse_same_file(input_name, output_name);
+
+    TextFile input(input_name), output(output_name);
+    input.reset();
+    output.rewrite();
+
+    FormatTable format;
+    format.fill(ask_format());
+
+    PLOT_HEADER header;
+    CLEAR_HEADER(header);
+    READ_HEADER(input, header);
+    WRITE_HEADER(output, header);
+    write_table(input, header, format, output);
+
+    output.close();
+    input.close();
+    end_program(0);
+}

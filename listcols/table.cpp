@@ -1,0 +1,76 @@
+#include "table.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "numtext.h"
+#include "platform/files.h"
+#include "realfmt.h"
+
+void FormatTable::reset() {
+    for (int i = 0; i < pairs; ++i) {
+        slots[2 * i] = 8;
+        slots[2 * i + 1] = 3;
+    }
+}
+
+void FormatTable::fill(std::string format) {
+    std::size_t k = 0;
+    for (;;) {
+        int error;
+        double number = NEXT_NUMBER(format, error);
+        if (error == 0 && k < slots.size()) {
+            double rounded = std::nearbyint(number);  // halves to the even neighbour
+            rounded = std::clamp(rounded, double(std::numeric_limits<std::int16_t>::min()),
+                                 double(std::numeric_limits<std::int16_t>::max()));
+            slots[k++] = static_cast<std::int16_t>(rounded);
+        }
+        if (error != 0 || format.empty()) break;
+    }
+}
+
+int FormatTable::width(int column) const { return column <= pairs ? slots[2 * column - 2] : 8; }
+int FormatTable::decimals(int column) const { return column <= pairs ? slots[2 * column - 1] : 3; }
+
+std::string format_value(double value, int width, int decimals) {
+    constexpr int max_digits = 18;
+    std::string text;
+    if (decimals < 0)
+        text = format_scientific(value, std::clamp(width - 8, 2, max_digits), 4);
+    else if (std::fabs(value) >= 1e36)
+        text = format_scientific(value, max_digits, 4);
+    else
+        text = format_fixed(value, std::min(decimals, max_digits));
+    return right_align(std::move(text), width);
+}
+
+void write_table(TextFile& input, const PLOT_HEADER& header, const FormatTable& format,
+                 TextFile& output) {
+    const std::int32_t rows = header.POINT_COUNT;
+    const std::int32_t columns = header.LINE_COUNT;
+    if (rows <= 0) return;
+
+    // One reading position per block of the body: row j of the table is item
+    // j of every block, so each position moves on by one item per row and the
+    // input is read twice in all, whatever the number of rows.
+    std::vector<std::uint64_t> starts(static_cast<std::size_t>(columns));
+    for (auto& start : starts) {
+        start = input.tell();
+        for (std::int32_t j = 0; j < rows; ++j) read_real_line(input);
+    }
+    const std::size_t buffer = std::clamp<std::size_t>((8u << 20) / starts.size(), 512, 1 << 16);
+    std::vector<TextFile> blocks(starts.size());
+    for (std::size_t i = 0; i < starts.size(); ++i) blocks[i].open_view(input, starts[i], buffer);
+
+    for (std::int32_t j = 0; j < rows; ++j) {
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            int column = static_cast<int>(i) + 1;
+            output.write(format_value(read_real_line(blocks[i]), format.width(column),
+                                      format.decimals(column)));
+            output.write("     ");
+        }
+        output.end_line();
+    }
+}

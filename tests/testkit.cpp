@@ -1,0 +1,124 @@
+#include "testkit.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace testkit {
+
+std::string program(const std::string& name) { return std::string(PROGRAM_DIR) + "/" + name; }
+
+Run run(const std::string& name, const std::vector<std::string>& args, const std::string& keys,
+        const std::string& cwd, int timeout_seconds) {
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) return {};
+    std::string path = program(name);
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(in[0], STDIN_FILENO);
+        dup2(out[1], STDOUT_FILENO);
+        dup2(out[1], STDERR_FILENO);
+        close(in[0]), close(in[1]), close(out[0]), close(out[1]);
+        if (chdir(cwd.c_str()) != 0) _exit(126);
+        std::vector<char*> argv{const_cast<char*>(name.c_str())};
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(path.c_str(), argv.data());
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    signal(SIGPIPE, SIG_IGN);
+    fcntl(in[1], F_SETFL, O_NONBLOCK);
+
+    Run result;
+    std::size_t written = 0;
+    if (keys.empty()) close(in[1]), in[1] = -1;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
+    bool open_out = true;
+    while (open_out) {
+        pollfd fds[2] = {{out[0], POLLIN, 0}, {in[1], POLLOUT, 0}};
+        int nfds = in[1] >= 0 ? 2 : 1;
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        if (poll(fds, nfds, static_cast<int>(left.count())) < 0 && errno != EINTR) break;
+        if (fds[0].revents) {
+            char buf[65536];
+            ssize_t n = read(out[0], buf, sizeof buf);
+            if (n > 0)
+                result.screen.append(buf, static_cast<std::size_t>(n));
+            else
+                open_out = false;
+        }
+        if (nfds == 2 && fds[1].revents) {
+            ssize_t n = write(in[1], keys.data() + written, keys.size() - written);
+            if (n > 0) written += static_cast<std::size_t>(n);
+            if (n < 0 && errno != EAGAIN) written = keys.size();
+            if (written >= keys.size()) close(in[1]), in[1] = -1;
+        }
+    }
+    if (in[1] >= 0) close(in[1]);
+    close(out[0]);
+    int status = 0;
+    if (open_out) kill(pid, SIGKILL);  // timed out
+    waitpid(pid, &status, 0);
+    if (!open_out && WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
+    return result;
+}
+
+TempDir::TempDir() {
+    std::string templ = (std::filesystem::temp_directory_path() / "plot-test-XXXXXX").string();
+    if (!mkdtemp(templ.data())) std::abort();
+    path_ = templ;
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    // Make everything writable again so that read-only test files go too.
+    for (auto& e : std::filesystem::recursive_directory_iterator(path_, ec))
+        std::filesystem::permissions(e.path(), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ec);
+    std::filesystem::remove_all(path_, ec);
+}
+
+void TempDir::write(const std::string& name, const std::string& bytes) const {
+    write_file(*this / name, bytes);
+}
+
+std::string TempDir::read(const std::string& name) const { return read_file(*this / name); }
+
+bool TempDir::exists(const std::string& name) const {
+    return std::filesystem::exists(*this / name);
+}
+
+std::string crlf(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n') out.push_back('\r');
+        out.push_back(c);
+    }
+    return out;
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void write_file(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+}  // namespace testkit

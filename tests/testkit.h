@@ -1,0 +1,50 @@
+// Shared helpers of the tests: scratch directories and running a built
+// program with scripted keyboard input.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace testkit {
+
+struct Run {
+    int exit_code = -1;  // -1 when the program did not end by itself
+    std::string screen;  // everything the program wrote to standard output
+};
+
+// The full path of a built program (build/bin/NAME).
+std::string program(const std::string& name);
+
+// Runs program NAME with ARGS in directory CWD; KEYS is its whole standard
+// input (a pipe, so not a terminal). A program still running after
+// timeout_seconds is killed and reported with exit code -1.
+Run run(const std::string& name, const std::vector<std::string>& args, const std::string& keys,
+        const std::string& cwd, int timeout_seconds = 20);
+
+// A fresh directory under the system's temporary directory, removed with
+// everything in it when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+    void write(const std::string& name, const std::string& bytes) const;
+    std::string read(const std::string& name) const;  // empty when missing
+    bool exists(const std::string& name) const;
+
+private:
+    std::string path_;
+};
+
+// Text with LF line ends turned into CR LF, for writing expected files.
+std::string crlf(const std::string& text);
+
+// The contents of a file (empty when missing).
+std::string read_file(const std::string& path);
+void write_file(const std::string& path, const std::string& bytes);
+
+}  // namespace testkit
