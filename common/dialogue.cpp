@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "numtext.h"
+#include "realfmt.h"
 #include "platform/console.h"
 #include "platform/exit.h"
 #include "platform/files.h"
@@ -45,9 +46,7 @@ void get_number_parameter(int n, std::string_view prompt, T& value, Parse parse)
         code = parse(param_str(n), value);
     }
     if (code != 0) {
-        std::string number = std::to_string(n);
-        if (number.size() < 2) number.insert(0, " ");
-        con::line("Warning!  Error in command line parameter " + number);
+        con::line("Warning!  Error in command line parameter " + right_align(std::to_string(n), 2));
     }
 }
 

@@ -1,8 +1,11 @@
 #include "testkit.h"
 
+#include "platform/console.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -16,23 +19,22 @@ namespace testkit {
 
 std::string program(const std::string& name) { return std::string(PROGRAM_DIR) + "/" + name; }
 
-Run run(const std::string& name, const std::vector<std::string>& args, const std::string& keys,
-        const std::string& cwd, int timeout_seconds) {
+namespace {
+
+// Starts child() in a new process with its standard input and output on pipes,
+// feeds it keys, collects what it writes, and waits for it.
+Run run_child(const std::function<void()>& child, const std::string& keys, int timeout_seconds) {
     int in[2], out[2];
     if (pipe(in) != 0 || pipe(out) != 0) return {};
-    std::string path = program(name);
+    std::fflush(nullptr);
     pid_t pid = fork();
     if (pid == 0) {
         dup2(in[0], STDIN_FILENO);
         dup2(out[1], STDOUT_FILENO);
         dup2(out[1], STDERR_FILENO);
         close(in[0]), close(in[1]), close(out[0]), close(out[1]);
-        if (chdir(cwd.c_str()) != 0) _exit(126);
-        std::vector<char*> argv{const_cast<char*>(name.c_str())};
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(path.c_str(), argv.data());
-        _exit(127);
+        child();
+        _exit(0);
     }
     close(in[0]);
     close(out[1]);
@@ -73,6 +75,32 @@ Run run(const std::string& name, const std::vector<std::string>& args, const std
     waitpid(pid, &status, 0);
     if (!open_out && WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
     return result;
+}
+
+}  // namespace
+
+Run run(const std::string& name, const std::vector<std::string>& args, const std::string& keys,
+        const std::string& cwd, int timeout_seconds) {
+    std::string path = program(name);
+    return run_child(
+        [&] {
+            if (chdir(cwd.c_str()) != 0) _exit(126);
+            std::vector<char*> argv{const_cast<char*>(name.c_str())};
+            for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(path.c_str(), argv.data());
+            _exit(127);
+        },
+        keys, timeout_seconds);
+}
+
+Run run_in_child(const std::function<void()>& body, const std::string& keys, int timeout_seconds) {
+    return run_child(
+        [&] {
+            body();
+            con::flush();
+        },
+        keys, timeout_seconds);
 }
 
 TempDir::TempDir() {

@@ -2,6 +2,7 @@
 // program with scripted keyboard input.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,13 @@ std::string program(const std::string& name);
 // timeout_seconds is killed and reported with exit code -1.
 Run run(const std::string& name, const std::vector<std::string>& args, const std::string& keys,
         const std::string& cwd, int timeout_seconds = 20);
+
+// Runs body in a child process whose standard input is KEYS (a pipe) and
+// whose screen output is captured: for library routines that read the
+// keyboard or end the program. The child ends with exit code 0 when body
+// returns.
+Run run_in_child(const std::function<void()>& body, const std::string& keys,
+                 int timeout_seconds = 20);
 
 // A fresh directory under the system's temporary directory, removed with
 // everything in it when the object goes.

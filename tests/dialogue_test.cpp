@@ -1,0 +1,117 @@
+#include "dialogue.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/console.h"
+#include "testkit.h"
+
+namespace {
+
+// Runs body as a program started with the given parameters and keys.
+testkit::Run with_program(std::vector<std::string> params, const std::string& keys,
+                          const std::function<void()>& body) {
+    return testkit::run_in_child(
+        [&] {
+            std::vector<char*> argv{const_cast<char*>("prog")};
+            for (auto& p : params) argv.push_back(p.data());
+            start_program(static_cast<int>(argv.size()), argv.data());
+            body();
+        },
+        keys);
+}
+
+TEST(DefaultExtension, AddsOnlyWhereThereIsNone) {
+    struct Case {
+        const char* name;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"DATA", "DATA.dat"},           {"DATA.TXT", "DATA.TXT"}, {"DATA.", "DATA."},
+        {"RUN.1/DATA", "RUN.1/DATA"},   {"../DATA", "../DATA"},   {"", ".dat"},
+        {"a..b", "a..b"},                {"dir/", "dir/.dat"},
+    };
+    for (const auto& c : cases) {
+        std::string name = c.name;
+        DEFAULT_EXTENSION(name, ".dat");
+        EXPECT_EQ(name, c.result) << c.name;
+    }
+    std::string name = "PIC";
+    DEFAULT_EXTENSION(name, "cmp");
+    EXPECT_EQ(name, "PIC.cmp");
+}
+
+TEST(FileExists, OnlyAMissingEntryInAnExistingDirectoryIsFree) {
+    testkit::TempDir dir;
+    dir.write("here.dat", "x");
+    EXPECT_TRUE(FILE_EXISTS(dir / "here.dat"));
+    EXPECT_TRUE(FILE_EXISTS(dir.path()));
+    EXPECT_FALSE(FILE_EXISTS(dir / "missing.dat"));
+    EXPECT_TRUE(FILE_EXISTS(dir / "no_such_dir/missing.dat"));
+}
+
+TEST(Parameters, CommandLineFirstThenPrompts) {
+    auto run = with_program({"in", "12x", "$1F"}, "7\n", [] {
+        std::string s;
+        std::int32_t a, b, c;
+        GET_STRING_PARAMETER(1, "Name: ", s);
+        GET_INTEGER_PARAMETER(2, "A: ", a);
+        GET_INTEGER_PARAMETER(3, "B: ", b);
+        GET_INTEGER_PARAMETER(4, "C: ", c);
+        con::line(s + " " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c));
+    });
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.screen, "Warning!  Error in command line parameter  2\r\nC: in 0 31 7\r\n");
+}
+
+TEST(Parameters, KeyboardEntriesAreRetriedUntilTheyConvert) {
+    // Empty lines are skipped, "abc" is retried, "12 abc" gives 12 and the rest
+    // of its line is discarded.
+    auto run = with_program({}, "\n\nabc\n12 abc\n-2.5e1 x\n", [] {
+        std::int32_t i;
+        double r;
+        GET_INTEGER_PARAMETER(1, "Int: ", i);
+        GET_REAL_PARAMETER(2, "Real: ", r);
+        con::line(std::to_string(i) + " " + std::to_string(r));
+    });
+    EXPECT_EQ(run.screen, "Int: *** Error in entry; try again ***\r\nInt: Real: 12 -25.000000\r\n");
+
+    run = with_program({"a", "1e99", "x"}, "", [] {
+        Real6 big, bad;
+        GET_REAL_PARAMETER(2, "", big);
+        GET_REAL_PARAMETER(3, "", bad);
+        con::line(std::to_string(big.value()) + " " + std::to_string(bad.value()));
+    });
+    EXPECT_EQ(run.screen,
+              "Warning!  Error in command line parameter  2\r\n"
+              "Warning!  Error in command line parameter  3\r\n0.000000 0.000000\r\n");
+}
+
+TEST(Parameters, EndOfKeyboardInput) {
+    auto run = with_program({}, "1", [] {
+        std::string s;
+        GET_STRING_PARAMETER(1, "Name: ", s);  // the unfinished line is an entry
+        GET_STRING_PARAMETER(2, "Other: ", s);
+    });
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.screen, "Name: Other: Error: the keyboard input has ended.\r\n");
+}
+
+TEST(MorePause, EscEndsOtherKeysGoOn) {
+    auto body = [] {
+        MORE_PAUSE();
+        con::write("on");
+        MORE_PAUSE();
+        con::write("end");
+    };
+    auto run = with_program({}, "x\x1b", body);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.screen, "--more--\r        \ron--more--\r        \r");
+    // An extended key leaves its scan code pending: the second pause ends at once.
+    run = with_program({}, std::string("\0H", 2), body);
+    EXPECT_EQ(run.screen, "--more--\r        \ron--more--\r        \rend");
+    // At the end of the input a pause goes on as for a key.
+    run = with_program({}, "", body);
+    EXPECT_EQ(run.screen, "--more--\r        \ron--more--\r        \rend");
+}
+
+}  // namespace

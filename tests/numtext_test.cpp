@@ -1,0 +1,90 @@
+#include "numtext.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct IntCase {
+    const char* text;
+    int error;
+    int value;
+};
+
+TEST(IntegerText, ConvertsOrReportsWhereItStopped) {
+    const IntCase cases[] = {
+        {"12", 0, 12},          {"  -7", 0, -7},     {"+3", 0, 3},
+        {"$1F", 0, 31},         {"-$ff", 0, -255},   {"12x", 3, 0},
+        {"", 1, 0},             {"-", 2, 0},         {"$", 2, 0},
+        {"1 2", 2, 0},          {"2147483647", 0, 2147483647},
+        {"2147483648", 10, 0},  {"1.5", 2, 0},
+    };
+    for (const auto& c : cases) {
+        std::int32_t value = -1;
+        EXPECT_EQ(parse_integer(c.text, value), c.error) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+    }
+    std::int32_t value;
+    EXPECT_NE(parse_integer16("40000", value), 0);
+    EXPECT_EQ(parse_integer16("-32768", value), 0);
+    EXPECT_EQ(value, -32768);
+}
+
+struct RealCase {
+    const char* text;
+    int error;
+    double value;
+};
+
+TEST(RealText, ConvertsOrReportsWhereItStopped) {
+    const RealCase cases[] = {
+        {"5", 0, 5},        {"5.", 0, 5},         {".5", 0, 0.5},     {"5.25", 0, 5.25},
+        {" -2.5E3", 0, -2500}, {"+1e-2", 0, 0.01}, {"1E4998", 6, 0},  {"1e", 3, 0},
+        {"", 1, 0},         {".", 2, 0},          {"1.2.3", 4, 0},    {"12-3", 3, 0},
+        {"abc", 1, 0},      {"1e+", 4, 0},        {"1E-400", 0, 0},
+    };
+    for (const auto& c : cases) {
+        double value = -1;
+        EXPECT_EQ(parse_real(c.text, value), c.error) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+    }
+}
+
+TEST(NextNumber, TakesNumbersOutOfAFreeFormLine) {
+    std::string line = "  x=1.5e3, -.25";
+    int error;
+    EXPECT_EQ(NEXT_NUMBER(line, error), 1500);
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(line, ", -.25");
+    EXPECT_EQ(NEXT_NUMBER(line, error), -0.25);
+    EXPECT_EQ(line, "");
+    EXPECT_EQ(NEXT_NUMBER(line, error), 0);  // the empty line reads as "0"
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(line, "");
+
+    line = "..5";
+    EXPECT_EQ(NEXT_NUMBER(line, error), 0.5);
+    line = "2E";
+    EXPECT_EQ(NEXT_NUMBER(line, error), 2);
+    line = "1EE3 1EEE3";
+    EXPECT_EQ(NEXT_NUMBER(line, error), 1000);
+    EXPECT_EQ(NEXT_NUMBER(line, error), 1000);
+}
+
+TEST(NextNumber, InvalidTokensFailWithNaN) {
+    for (const char* text : {"12-3", "abc", "-"}) {
+        for (bool strict : {false, true}) {
+            std::string line = text;
+            int error = 0;
+            double v = strict ? NEXT_NUMBER_STRICT(line, error) : NEXT_NUMBER(line, error);
+            EXPECT_NE(error, 0) << text;
+            EXPECT_TRUE(std::isnan(v)) << text;
+        }
+    }
+    std::string empty;
+    int error = 0;
+    NEXT_NUMBER_STRICT(empty, error);
+    EXPECT_NE(error, 0);  // the strict form does not invent a 0
+}
+
+}  // namespace

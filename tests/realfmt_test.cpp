@@ -1,0 +1,62 @@
+#include "realfmt.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FormCase {
+    double value;
+    const char* wide;
+    const char* short_form;
+};
+
+TEST(RealForms, WideAndShort) {
+    const FormCase cases[] = {
+        {1, " 1.00000000000000E+0000", " 1.0000000000E+00"},
+        {-0.025, "-2.50000000000000E-0002", "-2.5000000000E-02"},
+        {0, " 0.00000000000000E+0000", " 0.0000000000E+00"},
+        {-0.0, "-0.00000000000000E+0000", "-0.0000000000E+00"},
+        {123456.789, " 1.23456789000000E+0005", " 1.2345678900E+05"},
+        {9.9999999999999999e22, " 1.00000000000000E+0023", " 1.0000000000E+23"},
+        {0.99999999999999999, " 1.00000000000000E+0000", " 1.0000000000E+00"},
+        {1e-300, " 1.00000000000000E-0300", " 1.0000000000E-300"},
+        {1.7e308, " 1.70000000000000E+0308", " 1.7000000000E+308"},
+        // A carry out of the leading digit raises the exponent.
+        {0.9999999999951, " 9.99999999995100E-0001", " 1.0000000000E+00"},
+        // The binary value of 0.999999999995 lies below the half: it rounds down.
+        {0.999999999995, " 9.99999999995000E-0001", " 9.9999999999E-01"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(format_wide(c.value), c.wide);
+        EXPECT_EQ(format_short(c.value), c.short_form);
+    }
+}
+
+TEST(RealForms, ExactHalvesRoundUp) {
+    // Exactly halfway on the binary value: a 5 in the first dropped place rounds up.
+    EXPECT_EQ(format_scientific(0.125, 2, 4), " 1.3E-0001");
+    EXPECT_EQ(format_scientific(-2.5, 1, 2), "-3.E+00");
+    EXPECT_EQ(format_scientific(1.25e21, 2, 4), " 1.3E+0021");
+    EXPECT_EQ(format_scientific(0x1p-27, 18, 4), " 7.45058059692382813E-0009");
+    // 0.15 is a little below 0.15 in binary: it rounds down.
+    EXPECT_EQ(format_scientific(0.15, 1, 2), " 1.E-01");
+    EXPECT_EQ(format_fixed(0.15, 1), "0.1");
+    EXPECT_EQ(format_fixed(2.5, 0), "3");
+    EXPECT_EQ(format_fixed(0.125, 2), "0.13");
+}
+
+TEST(RealForms, Fixed) {
+    EXPECT_EQ(format_fixed(3.14159, 2), "3.14");
+    EXPECT_EQ(format_fixed(3.14159, 4), "3.1416");
+    EXPECT_EQ(format_fixed(-0.001, 2), "-0.00");
+    EXPECT_EQ(format_fixed(9.996, 2), "10.00");
+    EXPECT_EQ(format_fixed(0.4, 0), "0");
+    EXPECT_EQ(format_fixed(1234.5, 3), "1234.500");
+    EXPECT_EQ(format_fixed(1e35, 1), "99999999999999996863366107917975552.0");
+    EXPECT_EQ(format_fixed(0.1234567, 6), "0.123457");
+    EXPECT_EQ(format_fixed(0.0000001, 6), "0.000000");
+    EXPECT_EQ(right_align("3.14", 5), " 3.14");
+    EXPECT_EQ(right_align("12345", 3), "12345");
+}
+
+}  // namespace
