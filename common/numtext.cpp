@@ -1,6 +1,7 @@
 #include "numtext.h"
 
 #include <bit>
+#include <charconv>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -87,12 +88,30 @@ int parse_real(std::string_view text, double& value) {
         if (i == first) return position(i);
     }
     if (i < text.size()) return position(i);
-    // The text is valid: strtod gives the correctly rounded double.
-    std::string number(text.substr(start));
-    errno = 0;
-    double v = std::strtod(number.c_str(), nullptr);
-    if (std::isinf(v)) return position(text.size() - 1);  // beyond the double range
-    value = v;
+    // The text is valid: from_chars gives the correctly rounded double (it
+    // takes no '+' and no leading '.', which the grammar allows).
+    char number[320];
+    std::size_t n = 0;
+    std::string_view rest = text.substr(start);
+    if (!rest.empty() && rest[0] == '+') rest.remove_prefix(1);
+    if (!rest.empty() && rest[0] == '-') number[n++] = '-', rest.remove_prefix(1);
+    if (!rest.empty() && rest[0] == '.') number[n++] = '0';
+    if (rest.size() > sizeof number - n) {  // a very long mantissa: leave it to strtod
+        std::string copy(text.substr(start));
+        value = std::strtod(copy.c_str(), nullptr);
+    } else {
+        rest.copy(number + n, rest.size());
+        n += rest.size();
+        auto [end, ec] = std::from_chars(number, number + n, value);
+        if (ec == std::errc::result_out_of_range) {
+            // Overflow fails; an underflow is 0.
+            value = std::strtod(std::string(number, n).c_str(), nullptr);
+        }
+    }
+    if (std::isinf(value)) {  // beyond the double range
+        value = 0;
+        return position(text.size() - 1);
+    }
     return 0;
 }
 
@@ -142,7 +161,8 @@ double NEXT_NUMBER(std::string& line, int& error) { return next_number(line, err
 double NEXT_NUMBER_STRICT(std::string& line, int& error) { return next_number(line, error, true); }
 
 double read_real(TextFile& file) {
-    std::string token = file.read_token();
+    static std::string token;  // reused: numbers are read in long runs
+    file.read_token(token);
     double value = 0;
     if (!token.empty() && parse_real(token, value) != 0) {
         io::fail(dos::invalid_number);

@@ -1,6 +1,8 @@
 #include "realfmt.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 
@@ -41,7 +43,7 @@ int append_u128(char* out, u128 v, int min_width) {
 // turned into digits exactly with integers. Only such values can lie exactly
 // halfway between two roundings at the precisions the suite writes (at most
 // 18 significant digits or 18 decimals); every other value is rounded
-// correctly by the C library, whose ties never occur for it.
+// correctly by the standard library, whose ties never occur for it.
 constexpr int frac_bits = 27;
 
 bool exact_digits(double a, Decimal& d) {
@@ -60,9 +62,10 @@ bool exact_digits(double a, Decimal& d) {
     return true;
 }
 
-void library_digits(double a, const char* format, int precision, Decimal& d) {
+void library_digits(double a, std::chars_format format, int precision, Decimal& d) {
     char text[400];
-    std::snprintf(text, sizeof text, format, precision, a);
+    auto [end, ec] = std::to_chars(text, text + sizeof text - 1, a, format, precision);
+    *end = 0;
     d.count = 0;
     int point = -1;
     const char* p = text;
@@ -110,7 +113,7 @@ void round_to(Decimal& d, int keep) {
 std::string format_scientific(double value, int digits, int exponent_digits) {
     double a = std::fabs(value);
     Decimal d;
-    if (!exact_digits(a, d)) library_digits(a, "%.*e", digits - 1, d);
+    if (!exact_digits(a, d)) library_digits(a, std::chars_format::scientific, digits - 1, d);
     bool zero = d.count == 0 || a == 0;
     if (!zero) {
         round_to(d, digits);
@@ -138,7 +141,7 @@ std::string format_scientific(double value, int digits, int exponent_digits) {
 std::string format_fixed(double value, int decimals) {
     double a = std::fabs(value);
     Decimal d;
-    if (!exact_digits(a, d)) library_digits(a, "%.*f", decimals, d);
+    if (!exact_digits(a, d)) library_digits(a, std::chars_format::fixed, decimals, d);
     if (d.count > 0) round_to(d, d.point + decimals);
     std::string out;
     if (value < 0) out.push_back('-');

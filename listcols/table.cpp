@@ -54,11 +54,12 @@ void write_table(TextFile& input, const PLOT_HEADER& header, const FormatTable& 
 
     // One reading position per block of the body: row j of the table is item
     // j of every block, so each position moves on by one item per row and the
-    // input is read twice in all, whatever the number of rows.
+    // input is read twice in all, whatever the number of rows. The numbers
+    // are converted (and an invalid one reported) on the second reading.
     std::vector<std::uint64_t> starts(static_cast<std::size_t>(columns));
     for (auto& start : starts) {
         start = input.tell();
-        for (std::int32_t j = 0; j < rows; ++j) read_real_line(input);
+        for (std::int32_t j = 0; j < rows; ++j) input.skip_number_line();
     }
     const std::size_t buffer = std::clamp<std::size_t>((8u << 20) / starts.size(), 512, 1 << 16);
     std::vector<TextFile> blocks(starts.size());

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <vector>
 
 #include "exit.h"
@@ -98,13 +99,13 @@ TextFile::~TextFile() {
     close();
 }
 
-std::string TextFile::where(std::string_view verb) const {
-    return std::string(verb) + " " + name_;
+void TextFile::check(std::string_view verb) const {
+    if (io::remembered()) io::check(std::string(verb) + " " + name_);
 }
 
 bool TextFile::start(std::string_view verb, bool for_input) {
     if (io::remembered()) {
-        io::check(where(verb));
+        check(verb);
         return false;
     }
     if (fd_ < 0) {
@@ -112,12 +113,12 @@ bool TextFile::start(std::string_view verb, bool for_input) {
     } else if (input_ != for_input) {
         io::fail(for_input ? dos::not_open_for_input : dos::not_open_for_output);
     }
-    io::check(where(verb));
+    check(verb);
     return io::remembered() == 0;
 }
 
 void TextFile::reset() {
-    if (io::remembered()) return io::check(where("opening"));
+    if (io::remembered()) return check("opening");
     if (fd_ >= 0) close();
     int fd;
     do fd = ::open(name_.c_str(), O_RDONLY | O_CLOEXEC);
@@ -139,13 +140,13 @@ void TextFile::reset() {
         file_offset_ = 0;
         at_physical_end_ = false;
     }
-    io::check(where("opening"));
+    check("opening");
 }
 
 void TextFile::open_view(const TextFile& base, std::uint64_t offset, std::size_t buffer_size) {
     if (fd_ >= 0) close();
     name_ = base.name_;
-    if (io::remembered()) return io::check(where("opening"));
+    if (io::remembered()) return check("opening");
     fd_ = base.fd_;
     owns_fd_ = false;
     input_ = true;
@@ -157,7 +158,7 @@ void TextFile::open_view(const TextFile& base, std::uint64_t offset, std::size_t
 }
 
 void TextFile::rewrite() {
-    if (io::remembered()) return io::check(where("creating"));
+    if (io::remembered()) return check("creating");
     if (fd_ >= 0) close();
     int fd;
     do fd = ::open(name_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -171,7 +172,7 @@ void TextFile::rewrite() {
         buffer_.clear();
         track(this, true);
     }
-    io::check(where("creating"));
+    check("creating");
 }
 
 void TextFile::close() {
@@ -214,54 +215,78 @@ int TextFile::peek() {
 bool TextFile::eof() {
     if (!start("reading", true)) return true;
     int c = peek();
-    io::check(where("reading"));
+    check("reading");
     return c < 0 || c == ctrl_z;
+}
+
+namespace {
+bool ends_token(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ctrl_z; }
+}  // namespace
+
+// Moves past the end of the current line; with keep, the line's first 255
+// characters are appended to it.
+void TextFile::scan_line(std::string* keep) {
+    for (;;) {
+        if (peek() < 0) return;
+        const char* begin = buffer_.data() + pos_;
+        const char* end = buffer_.data() + buffer_.size();
+        const char* p = begin;
+        while (p < end && *p != '\r' && *p != '\n' && *p != ctrl_z) ++p;
+        if (keep && keep->size() < max_line)
+            keep->append(begin, std::min<std::size_t>(p - begin, max_line - keep->size()));
+        pos_ += static_cast<std::size_t>(p - begin);
+        if (p == end) continue;  // the line goes on in the next chunk
+        if (*p == ctrl_z) return;
+        ++pos_;
+        if (*p == '\r' && peek() == '\n') ++pos_;
+        return;
+    }
 }
 
 std::string TextFile::read_line() {
     std::string line;
     if (!start("reading", true)) return line;
-    for (;;) {
-        int c = peek();
-        if (c < 0 || c == ctrl_z) break;
-        ++pos_;
-        if (c == '\r') {
-            if (peek() == '\n') ++pos_;
-            break;
-        }
-        if (c == '\n') break;
-        if (line.size() < max_line) line.push_back(static_cast<char>(c));
-    }
-    io::check(where("reading"));
+    scan_line(&line);
+    check("reading");
     return line;
 }
 
 void TextFile::skip_line() {
     if (!start("reading", true)) return;
-    for (;;) {
-        int c = peek();
-        if (c < 0 || c == ctrl_z) break;
-        ++pos_;
-        if (c == '\r') {
-            if (peek() == '\n') ++pos_;
-            break;
-        }
-        if (c == '\n') break;
-    }
-    io::check(where("reading"));
+    scan_line(nullptr);
+    check("reading");
 }
 
 std::string TextFile::read_token() {
     std::string token;
-    if (!start("reading", true)) return token;
+    read_token(token);
+    return token;
+}
+
+void TextFile::skip_number_line() {
+    if (!start("reading", true)) return;
     int c;
     while ((c = peek()) == ' ' || c == '\t' || c == '\r' || c == '\n') ++pos_;
-    while ((c = peek()) >= 0 && c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != ctrl_z) {
-        if (token.size() < max_line) token.push_back(static_cast<char>(c));
-        ++pos_;
+    scan_line(nullptr);
+    check("reading");
+}
+
+void TextFile::read_token(std::string& token) {
+    token.clear();
+    if (!start("reading", true)) return;
+    int c;
+    while ((c = peek()) == ' ' || c == '\t' || c == '\r' || c == '\n') ++pos_;
+    while (peek() >= 0) {
+        const char* begin = buffer_.data() + pos_;
+        const char* end = buffer_.data() + buffer_.size();
+        const char* p = begin;
+        while (p < end && !ends_token(static_cast<unsigned char>(*p))) ++p;
+        if (token.size() < max_line)
+            token.append(begin, std::min<std::size_t>(p - begin, max_line - token.size()));
+        pos_ += static_cast<std::size_t>(p - begin);
+        if (p < end) break;
     }
-    io::check(where("reading"));
-    return token;
+    check("reading");
 }
 
 void TextFile::write(std::string_view text) {
@@ -274,7 +299,7 @@ void TextFile::end_line() { write("\r\n"); }
 
 void TextFile::flush() {
     if (fd_ < 0 || input_ || buffer_.empty()) return;
-    if (io::remembered()) return io::check(where("writing"));
+    if (io::remembered()) return check("writing");
     std::size_t done = 0;
     while (done < buffer_.size()) {
         ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
@@ -286,5 +311,5 @@ void TextFile::flush() {
         done += static_cast<std::size_t>(n);
     }
     buffer_.clear();
-    io::check(where("writing"));
+    check("writing");
 }

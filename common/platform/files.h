@@ -82,6 +82,10 @@ public:
     // Skips blanks, tabs and line ends, then takes the run of characters up to
     // the next blank, tab or line end: the text of a number. Empty at the end.
     std::string read_token();
+    void read_token(std::string& token);  // the same into a reused string
+    // Passes over one number line (blanks and line ends, then the line that
+    // holds the number) without converting the number.
+    void skip_number_line();
 
     // Writing.
     void write(std::string_view text);
@@ -95,7 +99,8 @@ public:
 private:
     int peek();  // the next byte, or -1 at the physical end
     bool start(std::string_view verb, bool for_input);
-    std::string where(std::string_view verb) const;
+    void check(std::string_view verb) const;  // reports a remembered failure
+    void scan_line(std::string* keep);
 
     std::string name_;
     int fd_ = -1;
