@@ -1,0 +1,70 @@
+// Keys and entries from a non-terminal standard input.
+#include "platform/keyboard.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/console.h"
+#include "testkit.h"
+
+namespace {
+
+// The codes of every key in the input, as "a,b,c" (up to the end of input).
+std::string codes_of(const std::string& input, int count) {
+    auto run = testkit::run_in_child(
+        [count] {
+            for (int i = 0; i < count; ++i) con::write(std::to_string(kbd::read_key()) + ",");
+        },
+        input);
+    return run.screen;
+}
+
+TEST(Keys, OrdinaryEnterAndExtendedKeys) {
+    struct Case {
+        std::string input;
+        int count;
+        const char* codes;
+    };
+    const Case cases[] = {
+        {"ab", 2, "97,98,"},
+        {"\r\n\n\r", 3, "13,13,13,"},  // CR LF is one Enter, LF and CR one each
+        {std::string("\0H\0P", 4), 4, "0,72,0,80,"},
+        {"\x1b[A\x1bOB\x1b[3~\x1b[1;5C", 8, "0,72,0,80,0,83,0,116,"},
+        {"\x1b[99~x", 1, "120,"},   // an unknown sequence is dropped whole
+        {"\x1bx", 2, "27,120,"},    // Esc alone
+        {"\x1b", 1, "27,"},
+        {"\x1b[11~\x1b[21~", 4, "0,59,0,68,"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(codes_of(c.input, c.count), c.codes);
+    }
+}
+
+TEST(Keys, EntriesEndAtAnyLineEnd) {
+    auto run = testkit::run_in_child(
+        [] {
+            for (int i = 0; i < 4; ++i) {
+                con::write("[");
+                con::write(kbd::read_line());
+                con::write("]");
+            }
+        },
+        "one\r\ntwo\rthree\nfour");
+    EXPECT_EQ(run.screen, "[one][two][three][four]");
+    EXPECT_EQ(run.exit_code, 0);
+}
+
+TEST(Keys, WaitingAndEndOfInput) {
+    auto run = testkit::run_in_child(
+        [] {
+            con::write(kbd::key_waiting() ? "waiting " : "not waiting ");  // never off a terminal
+            con::write(kbd::wait_key() ? "key " : "none ");
+            con::write(std::to_string(kbd::read_key()) + " ");
+            con::write(kbd::wait_key() ? "key " : "none ");
+            kbd::read_key();
+        },
+        "k");
+    EXPECT_EQ(run.screen, "not waiting key 107 none Error: the keyboard input has ended.\r\n");
+    EXPECT_EQ(run.exit_code, 1);
+}
+
+}  // namespace
