@@ -69,7 +69,7 @@ Unchecked::~Unchecked() { checking = was_checking_; }
 namespace {
 
 constexpr int ctrl_z = 26;
-constexpr std::size_t chunk = 1 << 16;
+constexpr std::size_t default_chunk = 1 << 16;
 
 // Output files still open when the program ends are flushed, so that what was
 // written before a fatal error or a halt is not lost.
@@ -117,6 +117,15 @@ bool TextFile::start(std::string_view verb, bool for_input) {
     return io::remembered() == 0;
 }
 
+void TextFile::open_as(int fd, bool for_input, std::uint64_t offset) {
+    fd_ = fd;
+    input_ = for_input;
+    buffer_.clear();
+    pos_ = 0;
+    file_offset_ = offset;
+    at_physical_end_ = false;
+}
+
 void TextFile::reset() {
     if (io::remembered()) return check("opening");
     if (fd_ >= 0) close();
@@ -132,13 +141,9 @@ void TextFile::reset() {
     if (fd < 0) {
         io::fail(dos::error_from_errno(errno, name_));
     } else {
-        fd_ = fd;
+        open_as(fd, true, 0);
         owns_fd_ = true;
-        input_ = true;
-        buffer_.clear();
-        pos_ = 0;
-        file_offset_ = 0;
-        at_physical_end_ = false;
+        chunk_ = default_chunk;
     }
     check("opening");
 }
@@ -147,12 +152,8 @@ void TextFile::open_view(const TextFile& base, std::uint64_t offset, std::size_t
     if (fd_ >= 0) close();
     name_ = base.name_;
     if (io::remembered()) return check("opening");
-    fd_ = base.fd_;
+    open_as(base.fd_, true, offset);
     owns_fd_ = false;
-    input_ = true;
-    buffer_.clear();
-    pos_ = 0;
-    file_offset_ = offset;
     chunk_ = buffer_size;
     at_physical_end_ = base.fd_ < 0;
 }
@@ -166,10 +167,8 @@ void TextFile::rewrite() {
     if (fd < 0) {
         io::fail(dos::error_from_errno(errno, name_));
     } else {
-        fd_ = fd;
+        open_as(fd, false, 0);
         owns_fd_ = true;
-        input_ = false;
-        buffer_.clear();
         track(this, true);
     }
     check("creating");
@@ -292,7 +291,7 @@ void TextFile::read_token(std::string& token) {
 void TextFile::write(std::string_view text) {
     if (!start("writing", false)) return;
     buffer_.append(text);
-    if (buffer_.size() >= chunk) flush();
+    if (buffer_.size() >= default_chunk) flush();
 }
 
 void TextFile::end_line() { write("\r\n"); }

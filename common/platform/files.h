@@ -100,6 +100,7 @@ private:
     int peek();  // the next byte, or -1 at the physical end
     bool start(std::string_view verb, bool for_input);
     void check(std::string_view verb) const;  // reports a remembered failure
+    void open_as(int fd, bool for_input, std::uint64_t offset);
     void scan_line(std::string* keep);
 
     std::string name_;
