@@ -1,0 +1,116 @@
+// Text files: line conventions, DOS error numbers, checked and remembered failures.
+#include "platform/files.h"
+
+#include <cerrno>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "numtext.h"
+#include "platform/console.h"
+#include "testkit.h"
+
+namespace {
+
+TEST(TextFile, LineEndsCtrlZAndTokens) {
+    testkit::TempDir dir;
+    dir.write("t.txt", "one\r\ntwo\rthree\n\n  4.5 rest\r\n\t-6\r\n" + std::string(300, 'x') +
+                           "\r\nlast\x1a" + "after");
+    TextFile f(dir / "t.txt");
+    f.reset();
+    EXPECT_EQ(f.read_line(), "one");
+    EXPECT_EQ(f.read_line(), "two");
+    EXPECT_EQ(f.read_line(), "three");
+    EXPECT_EQ(read_real_line(f), 4.5);  // the empty line before it is passed over
+    EXPECT_EQ(read_integer_line(f), -6);
+    EXPECT_EQ(f.read_line(), std::string(255, 'x'));
+    EXPECT_FALSE(f.eof());
+    EXPECT_EQ(f.read_line(), "last");
+    EXPECT_TRUE(f.eof());  // Ctrl-Z ends the input
+    EXPECT_EQ(f.read_line(), "");
+    EXPECT_EQ(read_real(f), 0);  // at the end a number reads as 0
+}
+
+TEST(TextFile, WritesCrLf) {
+    testkit::TempDir dir;
+    TextFile f(dir / "o.txt");
+    f.rewrite();
+    f.write_line("a");
+    f.write("b");
+    f.end_line();
+    f.close();
+    EXPECT_EQ(dir.read("o.txt"), "a\r\nb\r\n");
+}
+
+TEST(DosErrors, FromErrno) {
+    testkit::TempDir dir;
+    EXPECT_EQ(dos::error_from_errno(ENOENT, dir / "missing"), dos::file_not_found);
+    EXPECT_EQ(dos::error_from_errno(ENOENT, dir / "nodir/missing"), dos::path_not_found);
+    EXPECT_EQ(dos::error_from_errno(EACCES, "x"), dos::access_denied);
+    EXPECT_EQ(dos::error_from_errno(EISDIR, "x"), dos::access_denied);
+    EXPECT_EQ(dos::error_from_errno(EMFILE, "x"), dos::too_many_open_files);
+    EXPECT_EQ(dos::error_from_errno(ENOSPC, "x", true), dos::disk_write_error);
+    EXPECT_EQ(dos::error_from_errno(ENOMEM, "x"), dos::out_of_memory);
+}
+
+TEST(Failures, CheckedOperationsEndTheProgram) {
+    testkit::TempDir dir;
+    auto run = testkit::run_in_child(
+        [&] {
+            TextFile f(dir / "nodir/x.dat");
+            f.reset();
+            con::line("not reached");
+        },
+        "");
+    EXPECT_EQ(run.exit_code, 3);
+    EXPECT_EQ(run.screen, "Runtime error 3 at opening " + dir.path() + "/nodir/x.dat.\r\n");
+
+    run = testkit::run_in_child(
+        [&] {
+            TextFile f(dir.path());  // a directory where a file is wanted
+            f.reset();
+        },
+        "");
+    EXPECT_EQ(run.exit_code, 5);
+}
+
+TEST(Failures, AnUncheckedFailureIsRememberedUntilTheNextCheck) {
+    testkit::TempDir dir;
+    dir.write("data.dat", "1\r\nbad\r\n3\r\n");
+    auto run = testkit::run_in_child(
+        [&] {
+            TextFile in(dir / "data.dat"), out(dir / "out.dat");
+            in.reset();
+            {
+                io::Unchecked quiet;
+                read_real_line(in);
+                read_real_line(in);  // fails: remembered
+                con::line("value " + std::to_string(read_real_line(in)));  // does nothing: 0
+                out.rewrite();  // does nothing either
+            }
+            con::line("checked next");
+            in.reset();  // reports the remembered failure as its own
+        },
+        "");
+    EXPECT_EQ(run.exit_code, 106);
+    EXPECT_EQ(run.screen,
+              "value 0.000000\r\nchecked next\r\nRuntime error 106 at opening " + dir.path() +
+                  "/data.dat.\r\n");
+    EXPECT_FALSE(dir.exists("out.dat"));
+}
+
+TEST(Failures, OutputWrittenBeforeAnEndIsKept) {
+    testkit::TempDir dir;
+    auto run = testkit::run_in_child(
+        [&] {
+            static TextFile out(dir / "kept.txt");
+            out.rewrite();
+            out.write_line("written before the end");
+            TextFile missing(dir / "missing");
+            missing.reset();
+        },
+        "");
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(dir.read("kept.txt"), "written before the end\r\n");
+}
+
+}  // namespace
