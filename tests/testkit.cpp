@@ -7,12 +7,15 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
+#include <pty.h>
 #include <sstream>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace testkit {
@@ -77,21 +80,102 @@ Run run_child(const std::function<void()>& child, const std::string& keys, int t
     return result;
 }
 
+// Starts child() in a new process on a pseudo-terminal, types the keys of
+// each step once its text has appeared, collects the screen and waits.
+Run run_child_on_pty(const std::function<void()>& child, const std::vector<Step>& steps,
+                     const std::vector<std::string>& env, int timeout_seconds) {
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    int master;
+    std::fflush(nullptr);
+    pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+    if (pid < 0) return {};
+    if (pid == 0) {
+        termios mode;
+        if (tcgetattr(STDIN_FILENO, &mode) == 0) {
+            mode.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+            tcsetattr(STDIN_FILENO, TCSANOW, &mode);
+        }
+        for (const auto& setting : env) putenv(strdup(setting.c_str()));
+        child();
+        _exit(0);
+    }
+
+    Run result;
+    std::size_t step = 0, matched = 0;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
+    bool open_out = true;
+    for (;;) {
+        // Type the keys of every step whose text is on the screen.
+        while (step < steps.size()) {
+            std::size_t at = result.screen.find(steps[step].expect, matched);
+            if (at == std::string::npos) break;
+            matched = at + steps[step].expect.size();
+            const std::string& keys = steps[step].keys;
+            for (std::size_t done = 0; done < keys.size();) {
+                ssize_t n = write(master, keys.data() + done, keys.size() - done);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) break;
+                done += static_cast<std::size_t>(n);
+            }
+            ++step;
+        }
+        if (!open_out) break;
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        pollfd fd{master, POLLIN, 0};
+        if (poll(&fd, 1, static_cast<int>(left.count())) < 0 && errno != EINTR) break;
+        if (fd.revents) {
+            char buf[65536];
+            ssize_t n = read(master, buf, sizeof buf);
+            if (n > 0)
+                result.screen.append(buf, static_cast<std::size_t>(n));
+            else if (n == 0 || errno != EINTR)
+                open_out = false;  // EIO: every end of the terminal is closed
+        }
+    }
+    int status = 0;
+    if (open_out) kill(pid, SIGKILL);  // timed out
+    close(master);
+    waitpid(pid, &status, 0);
+    if (!open_out && WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
+    return result;
+}
+
+void exec_program(const std::string& name, const std::vector<std::string>& args,
+                  const std::string& cwd) {
+    std::string path = program(name);
+    if (chdir(cwd.c_str()) != 0) _exit(126);
+    std::vector<char*> argv{const_cast<char*>(name.c_str())};
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(path.c_str(), argv.data());
+    _exit(127);
+}
+
 }  // namespace
+
+Run run_pty(const std::string& name, const std::vector<std::string>& args,
+            const std::vector<Step>& steps, const std::string& cwd,
+            const std::vector<std::string>& env, int timeout_seconds) {
+    return run_child_on_pty([&] { exec_program(name, args, cwd); }, steps, env, timeout_seconds);
+}
+
+Run run_in_pty_child(const std::function<void()>& body, const std::vector<Step>& steps,
+                     const std::vector<std::string>& env, int timeout_seconds) {
+    return run_child_on_pty(
+        [&] {
+            body();
+            con::flush();
+        },
+        steps, env, timeout_seconds);
+}
 
 Run run(const std::string& name, const std::vector<std::string>& args, const std::string& keys,
         const std::string& cwd, int timeout_seconds) {
-    std::string path = program(name);
-    return run_child(
-        [&] {
-            if (chdir(cwd.c_str()) != 0) _exit(126);
-            std::vector<char*> argv{const_cast<char*>(name.c_str())};
-            for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(path.c_str(), argv.data());
-            _exit(127);
-        },
-        keys, timeout_seconds);
+    return run_child([&] { exec_program(name, args, cwd); }, keys, timeout_seconds);
 }
 
 Run run_in_child(const std::function<void()>& body, const std::string& keys, int timeout_seconds) {

@@ -29,6 +29,31 @@ Run run(const std::string& name, const std::vector<std::string>& args, const std
 Run run_in_child(const std::function<void()>& body, const std::string& keys,
                  int timeout_seconds = 20);
 
+// One step of a conversation on a pseudo-terminal: wait until the screen
+// shows EXPECT (looked for after the text that the step before matched; an
+// empty EXPECT matches at once), then type KEYS.
+struct Step {
+    std::string expect;
+    std::string keys;
+};
+
+// Runs program NAME with ARGS in directory CWD on a pseudo-terminal of 80 x 25
+// (standard input and output are the terminal), going through STEPS, then
+// waits for the program to end. ENV holds extra "NAME=value" settings. Keys
+// typed before the program has put the terminal into raw mode are echoed as
+// a terminal does. The terminal writes LF as it comes (no CR is added), so
+// the screen is the program's bytes. A program that is still running after
+// timeout_seconds (or waits for a step's text that never comes for so long)
+// is killed and reported with exit code -1.
+Run run_pty(const std::string& name, const std::vector<std::string>& args,
+            const std::vector<Step>& steps, const std::string& cwd,
+            const std::vector<std::string>& env = {}, int timeout_seconds = 20);
+
+// The same for library routines: body runs in a child process on the
+// pseudo-terminal and the child ends with exit code 0 when body returns.
+Run run_in_pty_child(const std::function<void()>& body, const std::vector<Step>& steps,
+                     const std::vector<std::string>& env = {}, int timeout_seconds = 20);
+
 // A fresh directory under the system's temporary directory, removed with
 // everything in it when the object goes.
 class TempDir {

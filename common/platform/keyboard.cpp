@@ -1,6 +1,7 @@
 #include "keyboard.h"
 
 #include <cerrno>
+#include <chrono>
 #include <deque>
 #include <poll.h>
 #include <string_view>
@@ -33,6 +34,7 @@ constexpr Sequence sequences[] = {
 };
 
 constexpr int esc_wait_ms = 50;
+constexpr int key_look_interval_ms = 5;
 constexpr int no_byte = -1;
 
 unsigned char buffer[4096];
@@ -191,7 +193,14 @@ bool wait_key() {
 
 bool key_waiting() {
     if (!term::input_is_tty()) return false;
-    if (!ready.empty()) return true;
+    if (!ready.empty() || buffer_pos < buffer_len) return true;
+    // Long loops ask on every pass; the terminal itself is looked at only
+    // every few milliseconds, so that asking costs next to nothing.
+    using clock = std::chrono::steady_clock;
+    static clock::time_point next_look;
+    clock::time_point now = clock::now();
+    if (now < next_look) return false;
+    next_look = now + std::chrono::milliseconds(key_look_interval_ms);
     return fill(0);
 }
 

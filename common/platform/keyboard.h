@@ -25,7 +25,9 @@ int read_key();
 bool wait_key();
 
 // True when a key is waiting. Looks only at a terminal: when standard input is
-// not a terminal this is always false.
+// not a terminal this is always false. Meant to be asked on every pass of a
+// long loop: the terminal is looked at no more than every few milliseconds,
+// so a key may be seen that much later.
 bool key_waiting();
 
 // Scan codes of the extended keys the suite uses.

@@ -99,6 +99,21 @@ void restore() {
     leave_raw();
 }
 
+namespace {
+bool lent_raw = false;
+}  // namespace
+
+void suspend() {
+    lent_raw = raw_active;
+    restore();
+}
+
+void resume() {
+    if (lent_raw) enter_raw();
+    lent_raw = false;
+    run_hooks(true);
+}
+
 void install_signal_handlers() {
     for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) signal(sig, on_fatal_signal);
     signal(SIGTSTP, on_suspend);

@@ -26,6 +26,12 @@ void add_restore_hook(RestoreHook hook);
 // Gives the terminal back: runs the hooks and leaves raw mode.
 void restore();
 
+// Lends the terminal to another program that runs while this one waits:
+// suspend() gives it back as restore() does, resume() puts back raw mode (if
+// it was on) and runs the hooks with reapply true, as after a suspend.
+void suspend();
+void resume();
+
 // Installs the signal handlers (INT, TERM, HUP, QUIT, TSTP, CONT). Called once
 // at program start; safe to call again.
 void install_signal_handlers();
