@@ -18,6 +18,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/keyboard.h"
+
 namespace testkit {
 
 std::string program(const std::string& name) { return std::string(PROGRAM_DIR) + "/" + name; }
@@ -219,6 +221,17 @@ std::string crlf(const std::string& text) {
         out.push_back(c);
     }
     return out;
+}
+
+void feed_keys(const std::string& keys) {
+    static bool detached = [] {
+        int fd = open("/dev/null", O_RDONLY);
+        dup2(fd, STDIN_FILENO);
+        close(fd);
+        return true;
+    }();
+    (void)detached;
+    kbd::feed(keys);
 }
 
 std::string read_file(const std::string& path) {

@@ -76,6 +76,11 @@ private:
 // Text with LF line ends turned into CR LF, for writing expected files.
 std::string crlf(const std::string& text);
 
+// For in-process tests of keyboard readers: the keys come next from the
+// keyboard. Standard input is /dev/null from the first call on, so a test that
+// reads more keys than it gave meets the end of the input instead of waiting.
+void feed_keys(const std::string& keys);
+
 // The contents of a file (empty when missing).
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& bytes);

@@ -1,8 +1,6 @@
 #include "console.h"
 
-#include <string>
-
-#include "terminal.h"
+#include "screen.h"
 
 namespace con {
 namespace {
@@ -27,24 +25,13 @@ constexpr const char* cp437[256] = {
     "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", " ",
 };
 
-std::string buffer;
-
 }  // namespace
 
 std::string_view glyph(unsigned char c) { return cp437[c]; }
 
-void write_char(char c) {
-    auto b = static_cast<unsigned char>(c);
-    if (b == '\r' || b == '\n' || b == '\b' || b == 7)
-        buffer.push_back(c);
-    else
-        buffer.append(cp437[b]);
-    if (buffer.size() >= 1 << 14) flush();
-}
+void write_char(char c) { screen::put(static_cast<unsigned char>(c)); }
 
-void write(std::string_view text) {
-    for (char c : text) write_char(c);
-}
+void write(std::string_view text) { screen::write(text); }
 
 void end_line() { write("\r\n"); }
 
@@ -53,14 +40,11 @@ void line(std::string_view text) {
     end_line();
 }
 
-void flush() {
-    if (buffer.empty()) return;
-    term::write_raw(buffer.data(), static_cast<long>(buffer.size()));
-    buffer.clear();
-}
+void flush() { screen::flush(); }
 
 void clear_screen() {
-    if (term::output_is_tty()) buffer.append("\x1b[H\x1b[2J");
+    screen::window(1, 1, screen::columns, screen::rows);
+    screen::clear();
 }
 
 }  // namespace con

@@ -1,6 +1,7 @@
 // Console output: texts are code page 437 bytes, written out as UTF-8; an end
-// of line is CR LF. Output is buffered and goes out before every keyboard read
-// and at every way out of the program.
+// of line is CR LF. Everything goes through the screen model (screen.h), which
+// wraps and scrolls it in the current window. Output is buffered and goes out
+// before every keyboard read and at every way out of the program.
 #pragma once
 
 #include <string_view>
@@ -13,7 +14,8 @@ void end_line();                    // CR LF
 void line(std::string_view cp437);  // text, then CR LF
 void flush();
 
-// Clears the screen and puts the cursor at the top left (on a terminal only).
+// The whole screen becomes the window, cleared in the current colours, with
+// the cursor at the top left (drawn on a terminal only).
 void clear_screen();
 
 // The UTF-8 form of one code page 437 byte (control bytes 1..31 show their glyphs).

@@ -1,6 +1,7 @@
 #include "keyboard.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <poll.h>
@@ -31,6 +32,8 @@ constexpr Sequence sequences[] = {
     {"[17~", F6}, {"[18~", F7}, {"[19~", F8}, {"[20~", F9}, {"[21~", F10},
     {"[1;5A", CtrlUp}, {"[1;5B", CtrlDown}, {"[1;5C", CtrlRight}, {"[1;5D", CtrlLeft},
     {"[1;5H", CtrlHome}, {"[1;5F", CtrlEnd}, {"[5;5~", CtrlPgUp}, {"[6;5~", CtrlPgDn},
+    {"[[A", F1}, {"[[B", F2}, {"[[C", F3}, {"[[D", F4}, {"[[E", F5},  // Linux console
+    {"[23~", F11}, {"[24~", F12},
 };
 
 constexpr int esc_wait_ms = 50;
@@ -52,9 +55,11 @@ bool fill(int timeout_ms) {
     if (term::input_is_tty()) {
         term::enter_raw();
         pollfd p{STDIN_FILENO, POLLIN, 0};
-        int r;
-        do r = poll(&p, 1, timeout_ms);
-        while (r < 0 && errno == EINTR);
+        int r = poll(&p, 1, timeout_ms);
+        while (r < 0 && errno == EINTR) {  // after a suspend the screen is drawn anew
+            con::flush();
+            r = poll(&p, 1, timeout_ms);
+        }
         if (r <= 0) return false;
     }
     ssize_t n;
@@ -90,12 +95,13 @@ void decode_escape() {
         return;
     }
     std::string text(1, static_cast<char>(next_byte()));
-    // CSI: parameter and intermediate bytes, then one final byte. SS3: one byte.
+    // CSI: parameter and intermediate bytes, then one final byte (the Linux
+    // console puts a second "[" before the final byte of F1 to F5). SS3: one byte.
     for (;;) {
         int c = next_byte(follow_timeout());
         if (c == no_byte) return;  // cut off: dropped
         text.push_back(static_cast<char>(c));
-        if (text[0] == 'O' || (c >= 0x40 && c <= 0x7E)) break;
+        if (text[0] == 'O' || (text != "[[" && c >= 0x40 && c <= 0x7E)) break;
     }
     for (const Sequence& s : sequences) {
         if (s.text == text) {
@@ -119,6 +125,8 @@ bool decode_key() {
         b = 13;
     } else if (b == '\n') {
         b = 13;
+    } else if (b == 127 && term::input_is_tty()) {
+        b = 8;  // the terminal's Backspace
     }
     ready.push_back(b);
     return true;
@@ -185,6 +193,18 @@ std::string read_line() {
 }
 
 int read_key() { return take_key(); }
+
+void feed(std::string_view bytes) {
+    if (buffer_pos > 0) {
+        std::copy(buffer + buffer_pos, buffer + buffer_len, buffer);
+        buffer_len -= buffer_pos;
+        buffer_pos = 0;
+    }
+    std::size_t room = sizeof buffer - static_cast<std::size_t>(buffer_len);
+    std::size_t n = bytes.size() < room ? bytes.size() : room;
+    std::copy(bytes.begin(), bytes.begin() + static_cast<long>(n), buffer + buffer_len);
+    buffer_len += static_cast<int>(n);
+}
 
 bool wait_key() {
     if (!ready.empty()) return true;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace kbd {
 
@@ -30,9 +31,12 @@ bool wait_key();
 // so a key may be seen that much later.
 bool key_waiting();
 
+// For tests: bytes that the keyboard delivers before standard input.
+void feed(std::string_view bytes);
+
 // Scan codes of the extended keys the suite uses.
 enum Scan : int {
-    F1 = 59, F2, F3, F4, F5, F6, F7, F8, F9, F10,
+    F1 = 59, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11 = 133, F12 = 134,
     Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79,
     Down = 80, PgDn = 81, Ins = 82, Del = 83,
     CtrlLeft = 115, CtrlRight = 116, CtrlEnd = 117, CtrlPgDn = 118, CtrlHome = 119,

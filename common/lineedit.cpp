@@ -1,0 +1,175 @@
+#include "lineedit.h"
+
+#include "dialogue.h"
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+
+namespace {
+
+constexpr std::size_t max_edit = 80;
+constexpr unsigned char backspace = 8, enter = 13, ctrl_q = 17, ctrl_x = 24, esc = 27;
+
+bool is_esc(KeyPair k) { return k.key == esc && k.scan == no_scan; }
+bool takes_edit(KeyPair k) { return k.key == enter || k.key == ctrl_q || k.key == ctrl_x; }
+
+// The text being edited and where it stands. Positions are indexes into the
+// text; the screen position follows from the start, wrapping at the window's
+// width, so a text that runs into the next row is edited as well.
+class LineEditor {
+public:
+    explicit LineEditor(std::string text)
+        : text_(std::move(text)), x0_(screen::where_x()), y0_(screen::where_y()) {}
+
+    const std::string& text() const { return text_; }
+
+    void apply(KeyPair k) {
+        if (k.key == esc) {
+            switch (k.scan) {
+            case kbd::Ins: insert_ = !insert_; break;
+            case kbd::Left: if (pos_ > 0) place(--pos_); break;
+            case kbd::Right: if (pos_ < text_.size()) place(++pos_); break;
+            case kbd::Home: place(pos_ = 0); break;
+            case kbd::End: place(pos_ = text_.size()); break;
+            case kbd::Del:
+                if (pos_ < text_.size()) {
+                    text_.erase(pos_, 1);
+                    redraw();
+                }
+                break;
+            }
+        } else if (k.key == backspace) {
+            if (pos_ > 0) {
+                text_.erase(--pos_, 1);
+                redraw();
+            }
+        } else if (k.key != enter) {
+            type(static_cast<char>(k.key));
+        }
+    }
+
+private:
+    void place(std::size_t index) {
+        int w = screen::window_width();
+        int offset = x0_ - 1 + static_cast<int>(index);
+        screen::go_to(offset % w + 1, y0_ + offset / w);
+    }
+
+    // After writing up to index, the start row follows from where the cursor
+    // went (the window may have scrolled).
+    void written_up_to(std::size_t index) {
+        int offset = x0_ - 1 + static_cast<int>(index);
+        y0_ = screen::where_y() - offset / screen::window_width();
+    }
+
+    // The text from its start and one blank after it, for the character that
+    // went away; the cursor then stands at pos_.
+    void redraw() {
+        place(0);
+        con::write(text_);
+        con::write(" ");
+        written_up_to(text_.size() + 1);
+        place(pos_);
+    }
+
+    // The text never grows beyond 80 characters: a character that would make
+    // it longer is not taken.
+    void type(char c) {
+        if (insert_) {
+            if (text_.size() >= max_edit) return;
+            text_.insert(pos_, 1, c);
+            con::write(std::string_view(text_).substr(pos_));
+            written_up_to(text_.size());
+            place(++pos_);
+        } else {
+            if (pos_ == text_.size()) {
+                if (text_.size() >= max_edit) return;
+                text_.push_back(c);
+            } else {
+                text_[pos_] = c;
+            }
+            con::write_char(c);
+            written_up_to(++pos_);
+        }
+    }
+
+    std::string text_;
+    int x0_, y0_;
+    std::size_t pos_ = 0;
+    bool insert_ = false;
+};
+
+screen::Copy saved_screen;
+bool screen_saved = false;
+
+}  // namespace
+
+KeyPair read_key_pair() {
+    int code = kbd::read_key();
+    if (code == 0) return {esc, static_cast<unsigned char>(kbd::read_key())};
+    return {static_cast<unsigned char>(code), no_scan};
+}
+
+KeyPair GET_EDIT_KEY() {
+    for (;;) {
+        KeyPair k = read_key_pair();
+        switch (k.scan) {
+        case no_scan:
+        case kbd::Home:
+        case kbd::Left:
+        case kbd::Right:
+        case kbd::End:
+        case kbd::Ins:
+        case kbd::Del: return k;
+        }
+    }
+}
+
+void EDITLINE(std::string_view prompt, std::string& line) {
+    con::write(prompt);
+    con::write(line);
+    con::write("\r");
+    con::write(prompt);
+    LineEditor editor(line.substr(0, max_edit));
+
+    KeyPair k = GET_EDIT_KEY();
+    if (is_esc(k)) return;
+    if (k.key == ctrl_q || k.key == ctrl_x) return;
+    editor.apply(k);
+    while (k.key != enter) {
+        k = read_key_pair();
+        if (is_esc(k)) return;
+        if (takes_edit(k)) break;
+        editor.apply(k);
+    }
+    line = editor.text();
+}
+
+void CONFIRM_OVERWRITE(std::string& name) {
+    bool refused;
+    do {
+        refused = false;
+        if (!FILE_EXISTS(name)) return;
+        con::end_line();
+        con::write(name);
+        con::write(" already exists; overwrite? (y or n) ");
+        KeyPair k;
+        do k = read_key_pair();
+        while (k.scan != no_scan || (k.key != 'y' && k.key != 'Y' && k.key != 'n' && k.key != 'N'));
+        con::end_line();
+        if (k.key == 'n' || k.key == 'N') {
+            refused = true;
+            EDITLINE("Enter a new filename: ", name);
+        }
+        con::end_line();
+    } while (refused && FILE_EXISTS(name));
+}
+
+void SAVE_SCREEN() {
+    screen::save(saved_screen);
+    screen_saved = true;
+}
+
+void RESTORE_SCREEN() {
+    if (screen_saved) screen::restore(saved_screen);
+}

@@ -1,0 +1,37 @@
+// Editing one line in place on the screen, the overwrite question for output
+// files, and the copy of the whole screen that a full-screen program puts back
+// when it ends.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// A key as a pair: an ordinary key is its character with a blank scan code;
+// an extended key (the code 0, then its scan code) is 27 with its scan code,
+// so that 27 with a blank scan code is the Esc key itself.
+struct KeyPair {
+    unsigned char key;
+    unsigned char scan;
+};
+constexpr unsigned char no_scan = ' ';
+
+// The next key, whatever it is.
+KeyPair read_key_pair();
+// The next key that can begin an edit: an ordinary key, or Home, Left, Right,
+// End, Ins or Del. Other extended keys are dropped.
+KeyPair GET_EDIT_KEY();
+
+// Writes prompt and line, then lets the user edit the line in place (at most
+// 80 characters): Left, Right, Home, End, Ins (insert or overwrite), Del and
+// Backspace. Enter takes the edit; so do Ctrl-Q and Ctrl-X, except as the
+// first key, where they leave line unchanged, as Esc always does.
+void EDITLINE(std::string_view prompt, std::string& line);
+
+// When a file of that name exists, asks whether to overwrite it; on "n" the
+// user edits the name, and the question is asked again while the new name
+// exists too.
+void CONFIRM_OVERWRITE(std::string& name);
+
+// Keep a copy of the screen (cells, window and cursor) and put it back.
+void SAVE_SCREEN();
+void RESTORE_SCREEN();

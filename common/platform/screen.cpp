@@ -1,0 +1,414 @@
+#include "screen.h"
+
+#include <cstring>
+
+#include "console.h"
+#include "exit.h"
+#include "terminal.h"
+
+namespace screen {
+namespace {
+
+struct Cell {
+    std::uint8_t ch = ' ';
+    std::uint8_t attr = normal_attr;
+};
+
+// The model.
+Cell cells[rows][columns];
+int wx1 = 1, wy1 = 1, wx2 = columns, wy2 = rows;  // window, absolute
+int cx = 1, cy = 1;                               // cursor, absolute
+std::uint8_t current = normal_attr;
+bool cursor_hidden = false;
+
+// The output device.
+std::string out;  // bytes not yet sent
+std::string* sink = nullptr;
+bool sink_is_terminal = false;
+
+bool drawing() { return sink ? sink_is_terminal : term::output_is_tty(); }
+
+// What the terminal shows, as far as the drawing knows. Until the program
+// clears the whole screen the model is not tied to the terminal's top left:
+// the terminal's cursor stands for the model's and moves relative to it.
+bool synced = false;
+int tx = 1, ty = 1;     // the terminal's cursor in model positions; tx 81: after column 80
+int term_attr = normal_attr;  // -1: not known
+int region_top = 0, region_bottom = 0;  // scroll region set; 0: none
+bool alternate = false;
+bool synced_before_alternate = false;
+bool hooks_added = false;
+volatile bool redraw_pending = false;  // set when the program continues after a suspend
+bool touched[rows] = {};  // rows written on the alternate screen since it was last cleared
+
+void spill() {
+    if (out.empty()) return;
+    if (sink)
+        sink->append(out);
+    else
+        term::write_raw(out.data(), static_cast<long>(out.size()));
+    out.clear();
+}
+
+void emit(std::string_view bytes) {
+    out.append(bytes);
+    if (out.size() >= 1 << 14) spill();
+}
+
+void emit_csi(int n, char final) {
+    emit("\x1b[");
+    emit(std::to_string(n));
+    out.push_back(final);
+}
+
+// PC colour numbers in the order of the terminal's colour numbers.
+constexpr int ansi_colour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+void add_hooks();
+
+void set_attr(int attr) {
+    if (term_attr == attr) return;
+    term_attr = attr;
+    if (attr != normal_attr) add_hooks();
+    if (attr == normal_attr) {  // the terminal's own colours stand for light grey on black
+        emit("\x1b[0m");
+        return;
+    }
+    int fg = attr & 0x0F, bg = (attr >> 4) & 7;
+    std::string s = "\x1b[0;";
+    if (attr & 0x80) s += "5;";
+    s += std::to_string((fg & 8 ? 90 : 30) + ansi_colour[fg & 7]) + ";" +
+         std::to_string(40 + ansi_colour[bg]) + "m";
+    emit(s);
+}
+
+// Puts the terminal's cursor at a model position.
+void move_to(int x, int y) {
+    if (tx == x && ty == y) return;
+    if (synced) {
+        emit("\x1b[" + std::to_string(y) + ";" + std::to_string(x) + "H");
+    } else {
+        if (tx > columns) {
+            emit("\r");
+            tx = 1;
+        }
+        if (y < ty) emit_csi(ty - y, 'A');
+        if (y > ty && x == 1 && tx != 1) {
+            emit("\r");
+            tx = 1;
+        }
+        for (int i = ty; i < y; ++i) emit(tx == 1 ? "\n" : "\x1b" "D");
+        if (x == 1 && tx != 1)
+            emit("\r");
+        else if (x > tx)
+            emit_csi(x - tx, 'C');
+        else if (x < tx)
+            emit_csi(tx - x, 'D');
+    }
+    tx = x;
+    ty = y;
+}
+
+void draw_cell(int x, int y) {
+    const Cell& c = cells[y - 1][x - 1];
+    move_to(x, y);
+    set_attr(c.attr);
+    emit(con::glyph(c.ch));
+    tx = x + 1;
+    touched[y - 1] = true;
+}
+
+// Blanks n cells from the terminal's cursor in the current attribute.
+void erase_cells(int n) {
+    set_attr(current);
+    emit_csi(n, 'X');
+}
+
+void restore_hook(bool reapply);
+void exit_hook();
+
+void add_hooks() {
+    if (hooks_added || sink) return;
+    hooks_added = true;
+    term::add_restore_hook(restore_hook);
+    add_exit_hook(exit_hook);
+}
+
+// Clears the terminal and draws the model anew at its top left; from then on
+// the two are tied.
+void take_over() {
+    emit("\x1b[0m\x1b[H\x1b[2J");
+    term_attr = normal_attr;
+    tx = ty = 1;
+    synced = true;
+    for (int y = 1; y <= rows; ++y)
+        for (int x = 1; x <= columns; ++x)
+            if (cells[y - 1][x - 1].ch != ' ' || cells[y - 1][x - 1].attr != normal_attr)
+                draw_cell(x, y);
+}
+
+bool whole_screen() { return wx1 == 1 && wy1 == 1 && wx2 == columns && wy2 == rows; }
+
+void draw_scroll() {
+    if (!synced && !whole_screen()) take_over();
+    if (synced && (wx1 != 1 || wx2 != columns)) {  // a narrow window is drawn anew
+        for (int y = wy1; y <= wy2; ++y)
+            for (int x = wx1; x <= wx2; ++x) draw_cell(x, y);
+        return;
+    }
+    if (synced && (region_top != wy1 || region_bottom != wy2)) {
+        add_hooks();
+        emit("\x1b[" + std::to_string(wy1) + ";" + std::to_string(wy2) + "r");
+        region_top = wy1;
+        region_bottom = wy2;
+        tx = ty = 1;  // setting the region homes the cursor
+    }
+    move_to(1, wy2);
+    set_attr(current);  // the new row takes the background colour
+    emit("\x1b" "D");
+    if (current != normal_attr) erase_cells(columns);
+}
+
+void scroll_window() {
+    for (int y = wy1; y < wy2; ++y) {
+        std::memcpy(&cells[y - 1][wx1 - 1], &cells[y][wx1 - 1], sizeof(Cell) * (wx2 - wx1 + 1));
+        touched[y - 1] = touched[y];
+    }
+    for (int x = wx1; x <= wx2; ++x) cells[wy2 - 1][x - 1] = Cell{' ', current};
+    touched[wy2 - 1] = false;
+    if (drawing()) draw_scroll();
+}
+
+void line_feed() {
+    if (cy < wy2)
+        ++cy;
+    else
+        scroll_window();
+}
+
+// The sequences that give the terminal back, written at once: this runs from
+// signal handlers too, so it touches nothing but plain flags.
+void restore_hook(bool reapply) {
+    auto send = [](const char* s) { term::write_raw(s, static_cast<long>(std::strlen(s))); };
+    if (!reapply) {
+        if (region_top) send("\x1b" "7\x1b[r\x1b" "8");
+        if (term_attr != normal_attr) send("\x1b[0m");
+        if (cursor_hidden) send("\x1b[?25h");
+        if (alternate) send("\x1b[?1049l");
+        return;
+    }
+    if (alternate) send("\x1b[?1049h");
+    if (cursor_hidden) send("\x1b[?25l");
+    region_top = region_bottom = 0;
+    term_attr = -1;
+    if (synced) redraw_pending = true;
+}
+
+// A program that ends while drawing on the alternate screen (an error before
+// the screen was put back) shows what it wrote there on the normal screen, so
+// that its last messages stay readable.
+void exit_hook() {
+    if (!alternate || !drawing()) return;
+    if (region_top) emit("\x1b[r");
+    region_top = region_bottom = 0;
+    set_attr(normal_attr);
+    emit("\x1b[?1049l");
+    alternate = false;
+    for (int y = 1; y <= rows; ++y) {
+        if (!touched[y - 1]) continue;
+        int end = columns;
+        while (end > 0 && (cells[y - 1][end - 1].ch == ' ' || cells[y - 1][end - 1].ch == 0)) --end;
+        emit("\r");
+        for (int x = 1; x <= end; ++x) emit(con::glyph(cells[y - 1][x - 1].ch));
+        emit("\r\n");
+    }
+    synced = false;
+    tx = cx;  // the cursor now stands below the messages
+    ty = cy;
+}
+
+bool inside_window(int x, int y) {
+    return x >= 1 && y >= 1 && x <= wx2 - wx1 + 1 && y <= wy2 - wy1 + 1;
+}
+
+}  // namespace
+
+void window(int x1, int y1, int x2, int y2) {
+    if (x1 < 1 || y1 < 1 || x2 > columns || y2 > rows || x1 > x2 || y1 > y2) return;
+    wx1 = x1, wy1 = y1, wx2 = x2, wy2 = y2;
+    cx = wx1, cy = wy1;
+}
+
+void clear() {
+    for (int y = wy1; y <= wy2; ++y) {
+        for (int x = wx1; x <= wx2; ++x) cells[y - 1][x - 1] = Cell{' ', current};
+        touched[y - 1] = false;
+    }
+    cx = wx1, cy = wy1;
+    if (!drawing()) return;
+    if (whole_screen()) {
+        emit("\x1b[0m\x1b[H\x1b[2J");
+        term_attr = normal_attr;
+        synced = true;
+        tx = ty = 1;
+        if (current == normal_attr) return;
+    }
+    for (int y = wy1; y <= wy2; ++y) {
+        move_to(wx1, y);
+        erase_cells(wx2 - wx1 + 1);
+    }
+}
+
+void clear_eol() {
+    for (int x = cx; x <= wx2; ++x) cells[cy - 1][x - 1] = Cell{' ', current};
+    if (!drawing()) return;
+    move_to(cx, cy);
+    erase_cells(wx2 - cx + 1);
+}
+
+void go_to(int x, int y) {
+    if (!inside_window(x, y)) return;
+    cx = wx1 + x - 1;
+    cy = wy1 + y - 1;
+}
+
+int where_x() { return cx - wx1 + 1; }
+int where_y() { return cy - wy1 + 1; }
+int window_width() { return wx2 - wx1 + 1; }
+int window_height() { return wy2 - wy1 + 1; }
+
+void text_color(int colour) {
+    current = static_cast<std::uint8_t>((current & 0x70) | (colour & 0x8F));
+}
+
+void text_background(int colour) {
+    current = static_cast<std::uint8_t>((current & 0x8F) | ((colour & 7) << 4));
+}
+
+void text_attr(std::uint8_t a) { current = a; }
+std::uint8_t attr() { return current; }
+
+std::uint8_t char_at(int x, int y) {
+    if (x < 1 || y < 1 || x > columns || y > rows) return 0;
+    return cells[y - 1][x - 1].ch;
+}
+
+std::uint8_t attr_at(int x, int y) {
+    if (x < 1 || y < 1 || x > columns || y > rows) return 0;
+    return cells[y - 1][x - 1].attr;
+}
+
+void hide_cursor(bool hidden) {
+    if (cursor_hidden == hidden) return;
+    cursor_hidden = hidden;
+    if (!drawing()) return;
+    add_hooks();
+    emit(hidden ? "\x1b[?25l" : "\x1b[?25h");
+}
+
+void put(unsigned char c) {
+    switch (c) {
+    case '\r':
+        cx = wx1;
+        if (!drawing()) emit("\r");
+        return;
+    case '\n':
+        if (!drawing()) emit("\n");
+        line_feed();
+        return;
+    case '\b':
+        if (cx > wx1) --cx;
+        return;
+    case 7:
+        emit("\a");
+        return;
+    }
+    cells[cy - 1][cx - 1] = Cell{c, current};
+    if (drawing()) {
+        draw_cell(cx, cy);
+    } else {
+        emit(con::glyph(c));
+    }
+    if (++cx > wx2) {
+        cx = wx1;
+        line_feed();
+    }
+}
+
+void write(std::string_view text) {
+    for (char c : text) put(static_cast<unsigned char>(c));
+}
+
+void flush() {
+    if (drawing()) {
+        if (redraw_pending) {
+            redraw_pending = false;
+            take_over();
+        }
+        move_to(cx, cy);
+    }
+    spill();
+}
+
+void save(Copy& copy) {
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < columns; ++x) {
+            copy.cells[2 * (y * columns + x)] = cells[y][x].ch;
+            copy.cells[2 * (y * columns + x) + 1] = cells[y][x].attr;
+        }
+    copy.x1 = wx1, copy.y1 = wy1, copy.x2 = wx2, copy.y2 = wy2;
+    copy.cursor_x = cx, copy.cursor_y = cy;
+    if (!drawing() || alternate) return;
+    add_hooks();
+    move_to(cx, cy);  // the terminal keeps this cursor with the normal screen
+    emit("\x1b[?1049h");
+    alternate = true;
+    synced_before_alternate = synced;
+    synced = false;  // the alternate screen starts blank
+    std::memset(touched, 0, sizeof touched);
+}
+
+void restore(const Copy& copy) {
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < columns; ++x) {
+            cells[y][x].ch = copy.cells[2 * (y * columns + x)];
+            cells[y][x].attr = copy.cells[2 * (y * columns + x) + 1];
+        }
+    wx1 = copy.x1, wy1 = copy.y1, wx2 = copy.x2, wy2 = copy.y2;
+    cx = copy.cursor_x, cy = copy.cursor_y;
+    if (!drawing()) return;
+    if (!alternate) {
+        take_over();
+        return;
+    }
+    if (region_top) emit("\x1b[r");
+    region_top = region_bottom = 0;
+    emit("\x1b[?1049l");  // the terminal shows its normal screen and cursor again
+    alternate = false;
+    synced = synced_before_alternate;
+    tx = cx, ty = cy;
+    term_attr = -1;
+}
+
+void reset() {
+    for (auto& row : cells)
+        for (Cell& c : row) c = Cell{};
+    wx1 = wy1 = 1, wx2 = columns, wy2 = rows;
+    cx = cy = 1;
+    current = normal_attr;
+    cursor_hidden = false;
+    out.clear();
+    synced = alternate = false;
+    tx = ty = 1;
+    term_attr = normal_attr;
+    region_top = region_bottom = 0;
+    std::memset(touched, 0, sizeof touched);
+}
+
+void capture(std::string* s, bool as_terminal) {
+    spill();
+    sink = s;
+    sink_is_terminal = as_terminal;
+}
+
+}  // namespace screen

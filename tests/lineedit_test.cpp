@@ -1,0 +1,153 @@
+// The line editor, the key pairs and the overwrite question, with keys given
+// to the keyboard in-process and the screen model inspected.
+#include <gtest/gtest.h>
+
+#include "lineedit.h"
+#include "platform/screen.h"
+#include "testkit.h"
+
+namespace {
+
+// Extended keys as the keyboard delivers them from a script.
+const std::string Home("\0G", 2), Left("\0K", 2), Right("\0M", 2), End("\0O", 2),
+    Ins("\0R", 2), Del("\0S", 2), F1("\0;", 2), F2("\0<", 2), Up("\0H", 2);
+
+class LineEditTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        screen::capture(&sent, false);
+        screen::reset();
+    }
+    void TearDown() override {
+        screen::reset();
+        screen::capture(nullptr, false);
+    }
+
+    static std::string row(int y) {
+        std::string s;
+        for (int x = 1; x <= screen::columns; ++x) s.push_back(static_cast<char>(screen::char_at(x, y)));
+        return s.substr(0, s.find_last_not_of(' ') + 1);
+    }
+
+    // Everything written so far.
+    const std::string& output() {
+        screen::flush();
+        return sent;
+    }
+
+    std::string sent;
+};
+
+int occurrences(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+struct EditCase {
+    const char* what;
+    std::string keys;
+    std::string result;
+    std::string shown;  // row 1 afterwards
+};
+
+TEST_F(LineEditTest, EditsTheDefaultInPlace) {
+    const EditCase cases[] = {
+        {"Enter at once", "\r", "DATA.CMP", "Name: DATA.CMP"},
+        {"Esc at once", "\x1b", "DATA.CMP", "Name: DATA.CMP"},
+        {"End, three Backspaces, PIC", End + "\b\b\bPIC\r", "DATA.PIC", "Name: DATA.PIC"},
+        {"overwrite in the middle", Right + Right + "XY\r", "DAXY.CMP", "Name: DAXY.CMP"},
+        {"insert in the middle", Right + Right + Ins + "XY\r", "DAXYTA.CMP", "Name: DAXYTA.CMP"},
+        {"insert, then overwrite again", Ins + "X" + Ins + "Y\r", "XYATA.CMP", "Name: XYATA.CMP"},
+        {"Left at the first character", Left + "X\r", "XATA.CMP", "Name: XATA.CMP"},
+        {"Right after the last character", End + Right + "X\r", "DATA.CMPX", "Name: DATA.CMPX"},
+        {"Home after moving", End + Home + "Z\r", "ZATA.CMP", "Name: ZATA.CMP"},
+        {"Del at the start and at the end", Del + End + Del + "\r", "ATA.CMP", "Name: ATA.CMP"},
+        {"Backspace at the start does nothing", "\bQ\r", "QATA.CMP", "Name: QATA.CMP"},
+        {"unknown extended keys first and later", F1 + "X" + F2 + Up + "Y\r", "XYTA.CMP",
+         "Name: XYTA.CMP"},
+        {"Ctrl-Q as the first key", "\x11", "DATA.CMP", "Name: DATA.CMP"},
+        {"Ctrl-X as the first key", "\x18", "DATA.CMP", "Name: DATA.CMP"},
+        {"Ctrl-Q later takes the edit", "Z\x11", "ZATA.CMP", "Name: ZATA.CMP"},
+        {"Ctrl-X later takes the edit", "Z\x18", "ZATA.CMP", "Name: ZATA.CMP"},
+        {"Esc later abandons it, the typing stays shown", "ZZ\x1b", "DATA.CMP", "Name: ZZTA.CMP"},
+        {"keys typed ahead all arrive", "abG\r", "abGA.CMP", "Name: abGA.CMP"},
+    };
+    for (const EditCase& c : cases) {
+        screen::reset();
+        testkit::feed_keys(c.keys);
+        std::string line = "DATA.CMP";
+        EDITLINE("Name: ", line);
+        EXPECT_EQ(line, c.result) << c.what;
+        EXPECT_EQ(row(1), c.shown) << c.what;
+    }
+}
+
+TEST_F(LineEditTest, CursorFollowsTheEdit) {
+    testkit::feed_keys(End + "\b\b" + Left + "\r");
+    std::string line = "DATA.CMP";
+    EDITLINE("Name: ", line);
+    EXPECT_EQ(line, "DATA.C");
+    EXPECT_EQ(screen::where_x(), 12);  // on the C
+    EXPECT_EQ(screen::where_y(), 1);
+}
+
+TEST_F(LineEditTest, TheTextNeverGrowsBeyond80Characters) {
+    std::string full(80, 'a');
+    for (const std::string& keys : {End + "b\r", Ins + "b\r"}) {
+        screen::reset();
+        testkit::feed_keys(keys);
+        std::string line = full + "tail beyond the edit";
+        EDITLINE("", line);
+        EXPECT_EQ(line, full);
+    }
+    testkit::feed_keys("b\r");  // overwriting inside a full text is fine
+    std::string line = full;
+    EDITLINE("", line);
+    EXPECT_EQ(line, "b" + full.substr(1));
+}
+
+TEST_F(LineEditTest, EditKeysAreOrdinaryKeysAndTheSixEditingKeys) {
+    testkit::feed_keys(F1 + Up + "x" + std::string("\0S", 2) + std::string("\0\x85", 2) + "\x1b");
+    KeyPair k = GET_EDIT_KEY();
+    EXPECT_EQ(k.key, 'x');
+    EXPECT_EQ(k.scan, ' ');
+    k = GET_EDIT_KEY();
+    EXPECT_EQ(k.key, 27);
+    EXPECT_EQ(k.scan, 83);
+    k = GET_EDIT_KEY();  // F11 is dropped; Esc alone is 27 with a blank
+    EXPECT_EQ(k.key, 27);
+    EXPECT_EQ(k.scan, ' ');
+}
+
+TEST_F(LineEditTest, ConfirmOverwrite) {
+    testkit::TempDir dir;
+    dir.write("old.dat", "x");
+    dir.write("other.dat", "x");
+
+    std::string name = dir / "new.dat";  // no such file: nothing asked
+    CONFIRM_OVERWRITE(name);
+    EXPECT_EQ(name, dir / "new.dat");
+    EXPECT_EQ(output(), "");
+
+    name = dir / "old.dat";  // keys other than y and n are not taken
+    testkit::feed_keys("q" + F1 + "Y");
+    CONFIRM_OVERWRITE(name);
+    EXPECT_EQ(name, dir / "old.dat");
+    EXPECT_EQ(output(), "\r\n" + name + " already exists; overwrite? (y or n) \r\n\r\n");
+
+    // No, and the same name: asked again; then a name that exists too, then
+    // one that does not.
+    sent.clear();
+    name = dir / "old.dat";
+    std::string rename_to_other = End + "\b\b\b\b\b\b\bother.dat\r";
+    std::string rename_to_fresh = End + "\b\b\b\b\b\b\b\b\bfresh.dat\r";
+    testkit::feed_keys("n\rn" + rename_to_other + "N" + rename_to_fresh);
+    CONFIRM_OVERWRITE(name);
+    EXPECT_EQ(name, dir / "fresh.dat");
+    EXPECT_EQ(occurrences(output(), dir / "old.dat already exists"), 2);
+    EXPECT_EQ(occurrences(output(), dir / "other.dat already exists"), 1);
+    EXPECT_EQ(occurrences(output(), "Enter a new filename: "), 3 * 2);  // each edit writes it twice
+}
+
+}  // namespace
