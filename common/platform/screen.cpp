@@ -149,6 +149,13 @@ void take_over() {
 
 bool whole_screen() { return wx1 == 1 && wy1 == 1 && wx2 == columns && wy2 == rows; }
 
+// One row down on the terminal from its cursor, scrolling at the bottom. A
+// line feed right after a carriage return goes out as itself, so that the
+// output reads as plain text.
+void emit_line_feed() {
+    emit(tx == 1 ? "\n" : "\x1b" "D");
+}
+
 void draw_scroll() {
     if (!synced && !whole_screen()) take_over();
     if (synced && (wx1 != 1 || wx2 != columns)) {  // a narrow window is drawn anew
@@ -163,9 +170,9 @@ void draw_scroll() {
         region_bottom = wy2;
         tx = ty = 1;  // setting the region homes the cursor
     }
-    move_to(1, wy2);
+    if (ty != wy2 || tx > columns) move_to(cx, wy2);
     set_attr(current);  // the new row takes the background colour
-    emit("\x1b" "D");
+    emit_line_feed();
     if (current != normal_attr) erase_cells(columns);
 }
 
@@ -309,11 +316,21 @@ void hide_cursor(bool hidden) {
 void put(unsigned char c) {
     switch (c) {
     case '\r':
+        if (!drawing()) {
+            emit("\r");
+        } else if (ty == cy && wx1 == 1) {
+            emit("\r");
+            tx = 1;
+        }
         cx = wx1;
-        if (!drawing()) emit("\r");
         return;
     case '\n':
-        if (!drawing()) emit("\n");
+        if (!drawing()) {
+            emit("\n");
+        } else if (cy < wy2 && tx == cx && ty == cy) {
+            emit_line_feed();
+            ++ty;
+        }
         line_feed();
         return;
     case '\b':
