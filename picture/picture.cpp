@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/dirsearch.h"
+
 namespace {
 
 constexpr std::size_t full_piece = 255;
@@ -124,8 +126,7 @@ std::optional<std::size_t> SCREEN_SIZE_TABLE(std::uint16_t screen_size) {
 }
 
 std::string replace_extension(const std::string& path, const std::string& extension) {
-    const std::size_t name_start = path.find_last_of('/') + 1;  // 0 when there is no '/'
-    const std::size_t dot = path.find_last_of('.');
-    const std::size_t stem_end = dot != std::string::npos && dot >= name_start ? dot : path.size();
-    return path.substr(0, stem_end) + extension;
+    std::string directory, name, old_extension;
+    dir::split_path(path, directory, name, old_extension);
+    return directory + name + extension;
 }

@@ -39,6 +39,58 @@ int error_from_errno(int errnum, std::string_view path, bool writing) {
 
 }  // namespace dos
 
+namespace binary {
+
+int read_file(const std::string& name, std::uint8_t* buffer, std::size_t capacity,
+              std::size_t& count) {
+    count = 0;
+    int fd;
+    // Not blocking, so that a pipe without a writer cannot hang the open.
+    do fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) return dos::error_from_errno(errno, name);
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return dos::access_denied;
+    }
+    int result = 0;
+    while (count < capacity) {
+        ssize_t n = ::read(fd, buffer + count, capacity - count);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) result = dos::error_from_errno(errno, name);
+        if (n <= 0) break;
+        count += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    return result;
+}
+
+int write_file(const std::string& name, const std::uint8_t* data, std::size_t count) {
+    int fd;
+    do fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) return dos::error_from_errno(errno, name);
+    int result = 0;
+    for (std::size_t done = 0; done < count;) {
+        ssize_t n = ::write(fd, data + done, count - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            result = dos::error_from_errno(n < 0 ? errno : ENOSPC, name, true);
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0 && result == 0) result = dos::error_from_errno(errno, name, true);
+    return result;
+}
+
+int delete_file(const std::string& name) {
+    return ::unlink(name.c_str()) == 0 ? 0 : dos::error_from_errno(errno, name);
+}
+
+}  // namespace binary
+
 namespace io {
 namespace {
 int remembered_code = 0;

@@ -51,6 +51,27 @@ private:
 
 }  // namespace io
 
+// Binary files read or written whole in one call. Each returns 0 or the DOS
+// error number, and none ends the program: the caller decides what a failure
+// means. They take no part in the remembered failure of io.
+namespace binary {
+
+// Reads the file name from its start into buffer until capacity bytes are
+// read or the file ends; count is the number read. Only a regular file (or a
+// link to one) can be read: a directory, device or pipe gives 5.
+int read_file(const std::string& name, std::uint8_t* buffer, std::size_t capacity,
+              std::size_t& count);
+
+// Creates name (an existing file is emptied) and writes the count bytes of
+// data into it. The result is 0 only when every byte was written and the file
+// was closed without error.
+int write_file(const std::string& name, const std::uint8_t* data, std::size_t count);
+
+// Deletes the file name.
+int delete_file(const std::string& name);
+
+}  // namespace binary
+
 class TextFile {
 public:
     static constexpr std::size_t max_line = 255;

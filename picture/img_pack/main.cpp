@@ -1,0 +1,73 @@
+// Img_Pack: compresses picture files (.PIC) into compressed picture files
+// (.CMP): one file, the matching files of a directory, or with /s those of a
+// whole directory tree.
+#include <cctype>
+#include <string>
+
+#include "compress.h"
+#include "dialogue.h"
+#include "platform/console.h"
+#include "platform/dirsearch.h"
+#include "platform/exit.h"
+
+namespace {
+
+void show_help() {
+    for (const char* text : {
+             "Program Img_Pack:",
+             "",
+             "This program compresses a .PIC file into a smaller .CMP file.",
+             "Program Img_Unpk expands the file back to a .PIC file.",
+             "Program usage is simply:",
+             "",
+             "  Img_Pack File [/s /d /o]",
+             "",
+             "Where File is assumed to be a .PIC file.  The compressed output will",
+             "be written to File.CMP.  The /s option indicates that .PIC files in",
+             "subdirectories should also be compressed, /d indicates that the .PIC",
+             "file should be deleted after the .CMP file is created, and /o means",
+             "that any existing .CMP files that have the same name as specified .PIC",
+             "files (other than the extension) will be overwritten with new .CMP files.",
+             "If /o is not specified, then the program will give a prompt for each",
+             "file that would have been overwritten.",
+         })
+        con::line(text);
+}
+
+// Only the second character of an option counts: /s, -s and xs are all /s.
+void read_options() {
+    for (int n = 2; n <= param_count(); ++n) {
+        std::string option = param_str(n);
+        if (option.size() < 2) continue;
+        switch (std::toupper(static_cast<unsigned char>(option[1]))) {
+        case 'S': walk_subdirectories = true; break;
+        case 'D': delete_pictures = true; break;
+        case 'O': overwrite_without_asking = true; break;
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    start_program(argc, argv);
+    if (param_count() == 0) {
+        show_help();
+        end_program(1);
+    }
+    std::string name;
+    GET_STRING_PARAMETER(1, "Enter the input picture file name:", name);
+    if (auto wildcard_extension = name.find(".*"); wildcard_extension != std::string::npos)
+        name.erase(wildcard_extension);  // *.* becomes *, X.* becomes X
+    DEFAULT_EXTENSION(name, ".pic");
+    read_options();
+
+    std::string directory, stem, extension;
+    dir::split_path(name, directory, stem, extension);
+    const std::string pattern = stem + extension;
+    if (walk_subdirectories || pattern.find('*') != std::string::npos)
+        COMPRESS_DIRECTORY(directory, pattern);
+    else
+        COMPRESS_PICTURE(directory + pattern);
+    end_program(any_picture_failed ? 1 : 0);
+}

@@ -1,0 +1,72 @@
+// Img_Unpk: expands one compressed picture file back into a picture file of
+// the same name in the same directory.
+#include <string>
+
+#include "dialogue.h"
+#include "lineedit.h"
+#include "picture.h"
+#include "platform/console.h"
+#include "platform/exit.h"
+#include "platform/files.h"
+
+namespace {
+
+void show_help() {
+    for (const char* text : {
+             "Program Img_Unpk:",
+             "",
+             "This program expands a .CMP file back into a .PIC file.  Note that since",
+             "ROVEZIZ can read a compressed file, there is normally no need to expand",
+             "a compressed .PIC file.  Program usage is simply:",
+             "",
+             "  Img_Unpk File",
+             "",
+             "Where File is assumed to be a .CMP file.  The expanded output will",
+             "be written to File.PIC.",
+         })
+        con::line(text);
+}
+
+[[noreturn]] void fail(const std::string& message) {
+    con::line("Error: " + message);
+    end_program(1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    start_program(argc, argv);
+    if (param_count() == 0) {
+        show_help();
+        end_program(1);
+    }
+    std::string name;
+    GET_STRING_PARAMETER(1, "Enter the input picture file name:", name);
+    DEFAULT_EXTENSION(name, ".cmp");
+    if (!FILE_EXISTS(name)) {
+        con::line(name + " does not exist.");
+        end_program(1);
+    }
+
+    // One byte more than the decoder takes, to see whether the file is longer.
+    static std::uint8_t compressed[compressed_buffer_size + 1];
+    std::size_t length = 0;
+    if (binary::read_file(name, compressed, sizeof compressed, length) != 0)
+        fail(name + " cannot be read.");
+    if (length > compressed_buffer_size)
+        fail(name + " is longer than " + std::to_string(compressed_buffer_size) +
+             " bytes: it is not a compressed picture.");
+
+    std::string picture_name = cut(replace_extension(name, ".pic"));
+    CONFIRM_OVERWRITE(picture_name);
+
+    static PictureBuffer picture;
+    DecodedPicture decoded = DECODE_PICTURE({compressed, length}, picture);
+    if (decoded.status != DecodeStatus::ok)
+        fail("the runs of " + name + " reach beyond the end of a picture.");
+    auto written = SCREEN_SIZE_TABLE(decoded.screen_size);
+    if (!written) fail("screen size = " + std::to_string(decoded.screen_size) + " is not known.");
+    if (binary::write_file(picture_name, picture.data(), *written) != 0)
+        fail(picture_name + " could not be written.");
+    end_program(0);
+}

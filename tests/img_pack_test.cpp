@@ -1,0 +1,263 @@
+// Img_Pack run as a program: names and patterns, the walk and its listing,
+// the options, the overwrite question, and pictures that cannot be compressed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+#include "testkit.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testkit::crlf;
+
+// A small picture and its compressed file, byte for byte.
+const std::string picture("\x41\x00\x00\x42", 4);
+const std::string compressed("\x04\x00\x00\x01\x41\x02\x01\x42", 8);
+
+testkit::Run pack(const testkit::TempDir& dir, const std::vector<std::string>& args,
+                  const std::string& keys = "") {
+    return testkit::run("Img_Pack", args, keys, dir.path());
+}
+
+// The screen's lines (without their CR LF).
+std::vector<std::string> lines(const std::string& screen) {
+    std::vector<std::string> result;
+    std::size_t start = 0;
+    for (std::size_t end; (end = screen.find("\r\n", start)) != std::string::npos; start = end + 2)
+        result.push_back(screen.substr(start, end - start));
+    return result;
+}
+
+TEST(ImgPack, HelpWithoutParameters) {
+    testkit::TempDir dir;
+    auto run = pack(dir, {});
+    EXPECT_EQ(run.exit_code, 1);
+    auto help = lines(run.screen);
+    ASSERT_EQ(help.size(), 16u);
+    EXPECT_EQ(help[0], "Program Img_Pack:");
+    EXPECT_EQ(help[6], "  Img_Pack File [/s /d /o]");
+    EXPECT_EQ(help[15], "file that would have been overwritten.");
+}
+
+TEST(ImgPack, SinglePictureIsCompressedSilently) {
+    testkit::TempDir dir;
+    dir.write("PIC1.pic", picture);
+    auto run = pack(dir, {"PIC1"});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.screen, "");
+    EXPECT_EQ(dir.read("PIC1.cmp"), compressed);
+    EXPECT_EQ(dir.read("PIC1.pic"), picture);
+}
+
+TEST(ImgPack, PathWithDirectoriesWritesNextToThePicture) {
+    testkit::TempDir dir;
+    fs::create_directories(dir / "PICS");
+    fs::create_directories(dir / "work.d");
+    dir.write("PICS/A.PIC", picture);
+    auto run = testkit::run("Img_Pack", {"../PICS/A.PIC"}, "", dir / "work.d");
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.screen, "");
+    EXPECT_EQ(dir.read("PICS/A.cmp"), compressed);
+}
+
+// A directory of pictures of every kind, and things that are not pictures.
+void fill_mixed(const testkit::TempDir& dir) {
+    dir.write("A.PIC", picture);
+    dir.write("b.pic", picture);
+    dir.write(".hidden.pic", picture);
+    dir.write("R.PIC", picture);
+    fs::permissions(dir / "R.PIC", fs::perms::owner_read | fs::perms::group_read);
+    dir.write("C.TXT", picture);
+    dir.write("D.cmp", picture);
+    fs::create_directories(dir / "X.PIC");
+}
+
+TEST(ImgPack, PatternsTakeEveryPictureAndOnlyPictures) {
+    for (const char* name : {"*.*", "*", "*.pic"}) {
+        testkit::TempDir dir;
+        fill_mixed(dir);
+        auto run = pack(dir, {name});
+        EXPECT_EQ(run.exit_code, 0) << name;
+        auto listing = lines(run.screen);
+        ASSERT_EQ(listing.size(), 6u) << name << "\n" << run.screen;
+        EXPECT_EQ(listing.front(), "Directory: ");
+        EXPECT_EQ(listing.back(), "");
+        std::vector<std::string> taken(listing.begin() + 1, listing.end() - 1);
+        std::sort(taken.begin(), taken.end());
+        EXPECT_EQ(taken, (std::vector<std::string>{"Compressing .hidden.pic", "Compressing A.PIC",
+                                                   "Compressing R.PIC", "Compressing b.pic"}))
+            << name;
+        for (const char* cmp : {"A.cmp", "b.cmp", ".hidden.cmp", "R.cmp"})
+            EXPECT_EQ(dir.read(cmp), compressed) << name << " " << cmp;
+        EXPECT_FALSE(dir.exists("C.cmp"));
+        EXPECT_FALSE(dir.exists("X.cmp"));
+        EXPECT_EQ(dir.read("D.cmp"), picture);
+    }
+}
+
+TEST(ImgPack, WalkListsEachDirectoryDepthFirst) {
+    testkit::TempDir dir;
+    dir.write("A.PIC", picture);
+    fs::create_directories(dir / "OLD/EMPTY");
+    dir.write("OLD/C.PIC", picture);
+    dir.write("OLD/EMPTY/notes.txt", "x");
+    fs::create_directory_symlink("OLD", dir / "LINK");  // never entered
+    auto run = pack(dir, {"*.PIC", "/s"});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.screen, crlf("Directory: \n"
+                               "Compressing A.PIC\n"
+                               "\n"
+                               "Directory: OLD/\n"
+                               "Compressing OLD/C.PIC\n"
+                               "\n"
+                               "Directory: OLD/EMPTY/\n"));
+    EXPECT_EQ(dir.read("OLD/C.cmp"), compressed);
+}
+
+TEST(ImgPack, WalkWithoutWildcardAndWithADirectoryPart) {
+    testkit::TempDir dir;
+    fs::create_directories(dir / "PICS/SUB");
+    dir.write("PICS/A.PIC", picture);
+    dir.write("PICS/SUB/a.pic", picture);
+    dir.write("PICS/SUB/B.PIC", picture);
+    auto run = pack(dir, {"PICS/A.PIC", "-S"});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.screen, crlf("Directory: PICS/\n"
+                               "Compressing PICS/A.PIC\n"
+                               "\n"
+                               "Directory: PICS/SUB/\n"
+                               "Compressing PICS/SUB/a.pic\n"
+                               "\n"));
+    EXPECT_TRUE(dir.exists("PICS/SUB/a.cmp"));
+    EXPECT_FALSE(dir.exists("PICS/SUB/B.cmp"));
+}
+
+TEST(ImgPack, PatternThatMatchesNothing) {
+    testkit::TempDir dir;
+    fs::create_directories(dir / "SUB");
+    auto run = pack(dir, {"SUB/*.pic"});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.screen, crlf("Directory: SUB/\n"));
+    EXPECT_EQ(pack(dir, {"*"}).screen, "");
+}
+
+TEST(ImgPack, OnlyTheSecondCharacterOfAnOptionCounts) {
+    struct Case {
+        std::vector<std::string> args;
+        bool listed;   // /s
+        bool deleted;  // /d
+        bool asked;    // no /o: A.cmp exists already
+    };
+    const Case cases[] = {
+        {{"A", "/sd"}, true, false, true},   {{"A", "xd"}, false, true, true},
+        {{"A", "-O"}, false, false, false},  {{"A", "/", "d", "/x"}, false, false, true},
+        {{"A", "/o", "/D", "/s"}, true, true, false},
+    };
+    for (const auto& c : cases) {
+        testkit::TempDir dir;
+        dir.write("A.pic", picture);
+        dir.write("A.cmp", "old");
+        auto run = pack(dir, c.args, "y");
+        std::string what = c.args[1];
+        EXPECT_EQ(run.exit_code, 0) << what;
+        EXPECT_EQ(run.screen.find("Compressing A.pic") != std::string::npos, c.listed) << what;
+        EXPECT_EQ(!dir.exists("A.pic"), c.deleted) << what;
+        EXPECT_EQ(run.screen.find("already exists") != std::string::npos, c.asked) << what;
+        EXPECT_EQ(dir.read("A.cmp"), compressed) << what;
+    }
+}
+
+TEST(ImgPack, OverwriteQuestionAndANewName) {
+    testkit::TempDir dir;
+    dir.write("A.pic", picture);
+    dir.write("A.cmp", "old");
+    // n, then End, three Backspaces, "new" and Enter in the line editor.
+    auto renamed = pack(dir, {"A"}, std::string("n\0O", 3) + "\b\b\bnew\r");
+    EXPECT_EQ(renamed.exit_code, 0);
+    EXPECT_NE(renamed.screen.find("A.cmp already exists; overwrite? (y or n) "), std::string::npos);
+    EXPECT_EQ(dir.read("A.cmp"), "old");
+    EXPECT_EQ(dir.read("A.new"), compressed);
+
+    auto confirmed = pack(dir, {"A"}, "xy");
+    EXPECT_EQ(confirmed.exit_code, 0);
+    EXPECT_EQ(dir.read("A.cmp"), compressed);
+}
+
+TEST(ImgPack, QuestionsOfAWalkStandUnderTheirPicture) {
+    testkit::TempDir dir;
+    dir.write("A.PIC", picture);
+    dir.write("A.cmp", "old");
+    auto run = pack(dir, {"*"}, "y");
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.screen.find("Directory: \r\nCompressing A.PIC\r\n\r\nA.cmp already exists"), 0u)
+        << run.screen;
+    EXPECT_EQ(dir.read("A.cmp"), compressed);
+}
+
+TEST(ImgPack, DeleteRemovesEveryCompressedPicture) {
+    testkit::TempDir dir;
+    fs::create_directories(dir / "SUB");
+    dir.write("A.PIC", picture);
+    dir.write("SUB/B.PIC", picture);
+    auto run = pack(dir, {"*", "/s", "/d"});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_FALSE(dir.exists("A.PIC"));
+    EXPECT_FALSE(dir.exists("SUB/B.PIC"));
+    EXPECT_EQ(dir.read("A.cmp"), compressed);
+    EXPECT_EQ(dir.read("SUB/B.cmp"), compressed);
+}
+
+TEST(ImgPack, PicturesThatCannotBeCompressedAreReportedAndKept) {
+    testkit::TempDir dir;
+    dir.write("BIG.PIC", std::string(40002, '\x01'));
+    dir.write("BIG.cmp", "old");
+    dir.write("LARGEST.PIC", std::string(40001, '\x01'));
+    dir.write("UNWRITABLE.PIC", picture);
+    fs::create_directories(dir / "UNWRITABLE.cmp");  // a directory cannot be written as a file
+    dir.write("Z.PIC", picture);
+    auto run = pack(dir, {"*", "/o", "/d"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.screen.find("Error: BIG.PIC is longer than 40001 bytes: it is not a picture.\r\n"),
+              std::string::npos);
+    EXPECT_NE(run.screen.find("Error: UNWRITABLE.cmp could not be written; UNWRITABLE.PIC is "
+                              "kept.\r\n"),
+              std::string::npos);
+    EXPECT_TRUE(dir.exists("BIG.PIC"));
+    EXPECT_EQ(dir.read("BIG.cmp"), "old");
+    EXPECT_TRUE(dir.exists("UNWRITABLE.PIC"));
+    // The others are compressed and deleted as usual.
+    EXPECT_FALSE(dir.exists("LARGEST.PIC"));
+    EXPECT_EQ(dir.read("LARGEST.cmp").size(), 2 + 1 + 40001u + 2 * (40001 / 255) + 1);
+    EXPECT_FALSE(dir.exists("Z.PIC"));
+    EXPECT_EQ(dir.read("Z.cmp"), compressed);
+}
+
+TEST(ImgPack, MissingOrUnreadablePicture) {
+    testkit::TempDir dir;
+    dir.write("NOPE.cmp", "old");
+    auto missing = pack(dir, {"NOPE", "/o"});
+    EXPECT_EQ(missing.exit_code, 1);
+    EXPECT_EQ(missing.screen, "Error: NOPE.pic does not exist.\r\n");
+    EXPECT_EQ(dir.read("NOPE.cmp"), "old");
+
+    fs::create_directories(dir / "DIR.PIC");
+    auto directory = pack(dir, {"DIR.PIC"});
+    EXPECT_EQ(directory.exit_code, 1);
+    EXPECT_EQ(directory.screen, "Error: DIR.PIC cannot be read.\r\n");
+    EXPECT_FALSE(dir.exists("DIR.cmp"));
+}
+
+TEST(ImgPack, PictureNamedLikeItsCompressedFileIsNotDeleted) {
+    // Compressing X.cmp writes X.cmp over it; deleting the picture then would
+    // lose both.
+    testkit::TempDir dir;
+    dir.write("X.cmp", picture);
+    auto run = pack(dir, {"*.cmp", "/o", "/d"});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(dir.read("X.cmp"), compressed);
+}
+
+}  // namespace
