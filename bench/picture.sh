@@ -3,7 +3,7 @@
 # of 100, the four screen sizes in turn, plot-like content: long stretches of
 # zero bytes between strokes), against gzip -1 -k on the same files.
 set -euo pipefail
-bin=$1
+bin=$(cd "$1" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -27,12 +27,13 @@ for d in range(20):
             out.write(picture)
 PY
 
-seconds() { local s=$(date +%s.%N); "$@" >/dev/null; echo "$(date +%s.%N) - $s" | bc; }
+seconds() { local s=$(date +%s.%N); "$@" >/dev/null || return 1; echo "$(date +%s.%N) - $s" | bc; }
 total() { find "$work/tree" -name "$1" -printf '%s\n' | awk '{ s += $1 } END { print s }'; }
 
 ours=$(seconds sh -c "cd '$work/tree' && '$bin/Img_Pack' '*' /s /o")
 theirs=$(seconds sh -c "cd '$work/tree' && find . -name '*.PIC' -print0 | xargs -0 gzip -1 -k")
 count=$(find "$work/tree" -name '*.cmp' | wc -l)
+[ "$count" -eq 2000 ] || { echo "Img_Pack wrote $count compressed pictures, not 2000"; exit 1; }
 printf 'Img_Pack /s, %d pictures (%d bytes -> %d): %.3f s; gzip -1 -k (-> %d bytes): %.3f s; gzip/Img_Pack = %.1f\n' \
   "$count" "$(total '*.PIC')" "$(total '*.cmp')" "$ours" "$(total '*.gz')" "$theirs" \
   "$(echo "$theirs / $ours" | bc -l)"
