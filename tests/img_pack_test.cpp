@@ -197,6 +197,35 @@ TEST(ImgPack, QuestionsOfAWalkStandUnderTheirPicture) {
     EXPECT_EQ(dir.read("A.cmp"), compressed);
 }
 
+TEST(ImgPack, KeyDuringCompressionOffersTheMenu) {
+    // Pictures of alternating bytes, one run for every byte, keep the walk
+    // busy long enough for a key typed after the first listing line.
+    std::string busy(40001, '\0');
+    for (std::size_t i = 0; i < busy.size(); i += 2) busy[i] = '\x55';
+    const std::size_t busy_compressed = 2 + 1 + 2 * 20001 + 20000;
+    for (const char* key : {"c", "h"}) {
+        testkit::TempDir dir;
+        for (int i = 0; i < 300; ++i) dir.write("P" + std::to_string(i) + ".PIC", busy);
+        auto run = testkit::run_pty("Img_Pack", {"*", "/o"}, {{"Compressing ", key}}, dir.path());
+        SCOPED_TRACE(key);
+        EXPECT_NE(run.screen.find("Enter option: D = Exit to DOS shell"), std::string::npos);
+        int complete = 0;
+        for (const auto& entry : fs::directory_iterator(dir.path())) {
+            if (entry.path().extension() != ".cmp") continue;
+            EXPECT_EQ(entry.file_size(), busy_compressed) << entry.path();  // never half written
+            ++complete;
+        }
+        if (*key == 'c') {
+            EXPECT_EQ(run.exit_code, 0);
+            EXPECT_NE(run.screen.find("Continuing program execution..."), std::string::npos);
+            EXPECT_EQ(complete, 300);
+        } else {
+            EXPECT_EQ(run.exit_code, 1);
+            EXPECT_LT(complete, 300);
+        }
+    }
+}
+
 TEST(ImgPack, DeleteRemovesEveryCompressedPicture) {
     testkit::TempDir dir;
     fs::create_directories(dir / "SUB");
