@@ -107,7 +107,10 @@ DecodedPicture DECODE_PICTURE(std::span<const std::uint8_t> compressed, PictureB
                 result.status = DecodeStatus::runs_past_picture;
                 return result;
             }
-            std::memcpy(picture.data() + p, stream + k + 2, present);
+            if (present == 1)  // the commonest literal run in a detailed picture
+                picture[p] = stream[k + 2];
+            else
+                std::memcpy(picture.data() + p, stream + k + 2, present);
         }
         p += literal;
         k += literal + 2;
