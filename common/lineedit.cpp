@@ -10,99 +10,82 @@ namespace {
 constexpr std::size_t max_edit = 80;
 constexpr unsigned char backspace = 8, enter = 13, ctrl_q = 17, ctrl_x = 24, esc = 27;
 
-bool is_esc(KeyPair k) { return k.key == esc && k.scan == no_scan; }
 bool takes_edit(KeyPair k) { return k.key == enter || k.key == ctrl_q || k.key == ctrl_x; }
-
-// The text being edited and where it stands. Positions are indexes into the
-// text; the screen position follows from the start, wrapping at the window's
-// width, so a text that runs into the next row is edited as well.
-class LineEditor {
-public:
-    explicit LineEditor(std::string text)
-        : text_(std::move(text)), x0_(screen::where_x()), y0_(screen::where_y()) {}
-
-    const std::string& text() const { return text_; }
-
-    void apply(KeyPair k) {
-        if (k.key == esc) {
-            switch (k.scan) {
-            case kbd::Ins: insert_ = !insert_; break;
-            case kbd::Left: if (pos_ > 0) place(--pos_); break;
-            case kbd::Right: if (pos_ < text_.size()) place(++pos_); break;
-            case kbd::Home: place(pos_ = 0); break;
-            case kbd::End: place(pos_ = text_.size()); break;
-            case kbd::Del:
-                if (pos_ < text_.size()) {
-                    text_.erase(pos_, 1);
-                    redraw();
-                }
-                break;
-            }
-        } else if (k.key == backspace) {
-            if (pos_ > 0) {
-                text_.erase(--pos_, 1);
-                redraw();
-            }
-        } else if (k.key != enter) {
-            type(static_cast<char>(k.key));
-        }
-    }
-
-private:
-    void place(std::size_t index) {
-        int w = screen::window_width();
-        int offset = x0_ - 1 + static_cast<int>(index);
-        screen::go_to(offset % w + 1, y0_ + offset / w);
-    }
-
-    // After writing up to index, the start row follows from where the cursor
-    // went (the window may have scrolled).
-    void written_up_to(std::size_t index) {
-        int offset = x0_ - 1 + static_cast<int>(index);
-        y0_ = screen::where_y() - offset / screen::window_width();
-    }
-
-    // The text from its start and one blank after it, for the character that
-    // went away; the cursor then stands at pos_.
-    void redraw() {
-        place(0);
-        con::write(text_);
-        con::write(" ");
-        written_up_to(text_.size() + 1);
-        place(pos_);
-    }
-
-    // The text never grows beyond 80 characters: a character that would make
-    // it longer is not taken.
-    void type(char c) {
-        if (insert_) {
-            if (text_.size() >= max_edit) return;
-            text_.insert(pos_, 1, c);
-            con::write(std::string_view(text_).substr(pos_));
-            written_up_to(text_.size());
-            place(++pos_);
-        } else {
-            if (pos_ == text_.size()) {
-                if (text_.size() >= max_edit) return;
-                text_.push_back(c);
-            } else {
-                text_[pos_] = c;
-            }
-            con::write_char(c);
-            written_up_to(++pos_);
-        }
-    }
-
-    std::string text_;
-    int x0_, y0_;
-    std::size_t pos_ = 0;
-    bool insert_ = false;
-};
 
 screen::Copy saved_screen;
 bool screen_saved = false;
 
 }  // namespace
+
+LineEditor::LineEditor(std::string text, std::size_t max_length)
+    : text_(std::move(text)), max_length_(max_length), x0_(screen::where_x()), y0_(screen::where_y()) {}
+
+void LineEditor::apply(KeyPair k) {
+    if (k.key == esc) {
+        switch (k.scan) {
+        case kbd::Ins: insert_ = !insert_; break;
+        case kbd::Left: if (pos_ > 0) place(--pos_); break;
+        case kbd::Right: if (pos_ < text_.size()) place(++pos_); break;
+        case kbd::Home: place(pos_ = 0); break;
+        case kbd::End: place(pos_ = text_.size()); break;
+        case kbd::Del:
+            if (pos_ < text_.size()) {
+                text_.erase(pos_, 1);
+                redraw();
+            }
+            break;
+        }
+    } else if (k.key == backspace) {
+        if (pos_ > 0) {
+            text_.erase(--pos_, 1);
+            redraw();
+        }
+    } else if (k.key != enter) {
+        type(static_cast<char>(k.key));
+    }
+}
+
+void LineEditor::place(std::size_t index) {
+    int w = screen::window_width();
+    int offset = x0_ - 1 + static_cast<int>(index);
+    screen::go_to(offset % w + 1, y0_ + offset / w);
+}
+
+// After writing up to index, the start row follows from where the cursor went
+// (the window may have scrolled).
+void LineEditor::written_up_to(std::size_t index) {
+    int offset = x0_ - 1 + static_cast<int>(index);
+    y0_ = screen::where_y() - offset / screen::window_width();
+}
+
+// The text from its start and one blank after it, for the character that went
+// away; the cursor then stands at pos_.
+void LineEditor::redraw() {
+    place(0);
+    con::write(text_);
+    con::write(" ");
+    written_up_to(text_.size() + 1);
+    place(pos_);
+}
+
+void LineEditor::type(char c) {
+    if (insert_) {
+        if (text_.size() >= max_length_) return;
+        text_.insert(pos_, 1, c);
+        con::write(std::string_view(text_).substr(pos_));
+        written_up_to(text_.size());
+        place(++pos_);
+    } else {
+        if (pos_ == text_.size()) {
+            if (text_.size() >= max_length_) return;
+            text_.push_back(c);
+        } else {
+            text_[pos_] = c;
+        }
+        con::write_char(c);
+        written_up_to(++pos_);
+    }
+}
 
 KeyPair read_key_pair() {
     int code = kbd::read_key();
@@ -130,7 +113,7 @@ void EDITLINE(std::string_view prompt, std::string& line) {
     con::write(line);
     con::write("\r");
     con::write(prompt);
-    LineEditor editor(line.substr(0, max_edit));
+    LineEditor editor(line.substr(0, max_edit), max_edit);
 
     KeyPair k = GET_EDIT_KEY();
     if (is_esc(k)) return;

@@ -14,12 +14,39 @@ struct KeyPair {
     unsigned char scan;
 };
 constexpr unsigned char no_scan = ' ';
+inline bool is_esc(KeyPair k) { return k.key == 27 && k.scan == no_scan; }
 
 // The next key, whatever it is.
 KeyPair read_key_pair();
 // The next key that can begin an edit: an ordinary key, or Home, Left, Right,
 // End, Ins or Del. Other extended keys are dropped.
 KeyPair GET_EDIT_KEY();
+
+// A text edited in place on the screen from the cursor position where the
+// editor is made. The screen position follows the text's index, wrapping at
+// the window's width. Insert mode starts off (overwrite).
+class LineEditor {
+public:
+    LineEditor(std::string text, std::size_t max_length);
+    const std::string& text() const { return text_; }
+    // Ins, Left, Right, Home, End and Del (27 with their scan codes) and
+    // Backspace edit; Enter and other extended keys do nothing; every other key
+    // is typed. A character that would make the text longer than its maximum
+    // is not taken.
+    void apply(KeyPair k);
+
+private:
+    void place(std::size_t index);
+    void written_up_to(std::size_t index);
+    void redraw();
+    void type(char c);
+
+    std::string text_;
+    std::size_t max_length_;
+    int x0_, y0_;  // start, relative to the window
+    std::size_t pos_ = 0;
+    bool insert_ = false;
+};
 
 // Writes prompt and line, then lets the user edit the line in place (at most
 // 80 characters): Left, Right, Home, End, Ins (insert or overwrite), Del and

@@ -51,9 +51,10 @@ std::deque<int> ready;  // decoded key codes not yet taken
 bool fill(int timeout_ms) {
     if (buffer_pos < buffer_len) return true;
     if (input_ended) return false;
+    // Raw mode first: no key typed once the question shows comes in cooked.
+    if (term::input_is_tty()) term::enter_raw();
     con::flush();
     if (term::input_is_tty()) {
-        term::enter_raw();
         pollfd p{STDIN_FILENO, POLLIN, 0};
         int r = poll(&p, 1, timeout_ms);
         while (r < 0 && errno == EINTR) {  // after a suspend the screen is drawn anew

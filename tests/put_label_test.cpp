@@ -1,0 +1,285 @@
+// Put_Label run as a program: scripted keys on the form, the output file
+// compared byte for byte; one run on a pseudo-terminal for the drawn form.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "testkit.h"
+
+namespace {
+
+using testkit::crlf;
+
+// Keys as a script gives them: extended keys are NUL and the scan code.
+const std::string Up("\0H", 2), Down("\0P", 2), Left("\0K", 2), Right("\0M", 2), Home("\0G", 2),
+    End("\0O", 2), Ins("\0R", 2), Del("\0S", 2), PgUp("\0I", 2), PgDn("\0Q", 2), F1("\0;", 2),
+    F2("\0<", 2), CtrlRight("\0t", 2);
+const std::string Esc = "\x1b", Enter = "\r", CtrlX = "\x18", CtrlQ = "\x11";
+
+std::string times(int n, const std::string& key) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += key;
+    return s;
+}
+
+// Field f of the form is reached from field 0 with f Downs.
+std::string to_field(int f) { return times(f, Down); }
+
+// A label record in the file's own lines (positions already in the wide form).
+struct Label {
+    std::string x, y, text;
+};
+
+std::string labels(const std::vector<Label>& list) {
+    if (list.empty()) return "";
+    std::string s = "-4\n" + std::to_string(list.size()) + "\n";
+    for (const Label& l : list) s += l.x + "\n" + l.y + "\n" + l.text + "\n";
+    return s;
+}
+
+const std::string zero = " 0.00000000000000E+0000";
+const std::string one = " 1.00000000000000E+0000";
+const std::string two = " 2.00000000000000E+0000";
+const std::string three = " 3.00000000000000E+0000";
+const std::string counts_and_body = "1\n3\n1 2\n3 4\n5 6\n";
+
+// The input most cases edit: three labels at (1,1), (2,2), (3,3).
+const std::string three_labels =
+    crlf(labels({{"1", "1", "first"}, {"2", "2", "second"}, {"3", "3", "third"}}) + counts_and_body);
+
+struct Result {
+    testkit::Run run;
+    std::string output;
+    bool output_exists;
+};
+
+Result put_label(const std::string& input, const std::string& keys,
+                 std::vector<std::string> args = {"in", "out"}) {
+    testkit::TempDir dir;
+    dir.write("in.dat", input);
+    auto run = testkit::run("Put_Label", args, keys, dir.path());
+    return {run, dir.read("out.dat"), dir.exists("out.dat")};
+}
+
+std::string expected(const std::vector<Label>& list, const std::string& rest = counts_and_body) {
+    return crlf(labels(list) + rest);
+}
+
+TEST(PutLabel, LeavingAtOnceRewritesThePositionsFromTheirSixDecimals) {
+    auto r = put_label(crlf(labels({{"0.1234567", "0.0000001", "a label"},
+                                    {"-2.5 trailing words", "123456.5", "  "}}) +
+                            counts_and_body),
+                       CtrlX);
+    EXPECT_EQ(r.run.exit_code, 0);
+    EXPECT_EQ(r.output, expected({{" 1.23457000000030E-0001", zero, "a label"},
+                                  {"-2.50000000000000E+0000", " 1.23456500000000E+0005", "  "}}));
+}
+
+TEST(PutLabel, NoLabelRecordAndAnEmptyFormWriteNone) {
+    const std::string plain = crlf("-1\ntitle one\ntitle two\n" + counts_and_body);
+    auto r = put_label(plain, CtrlX);
+    EXPECT_EQ(r.run.exit_code, 0);
+    EXPECT_EQ(r.output, plain);
+    // Row 1 shows blank positions and an empty text.
+    EXPECT_NE(r.run.screen.find("\r\n" + std::string(12, ' ') + "  " + std::string(12, ' ') +
+                                "    \r\n"),
+              std::string::npos);
+}
+
+TEST(PutLabel, EditingKeys) {
+    struct Case {
+        const char* what;
+        std::string keys;
+        std::vector<Label> labels;
+    };
+    const Case cases[] = {
+        {"overwrite replaces the first blank of a position", "7" + CtrlX,
+         {{" 7.10000000000000E+0001", one, "first"}, {two, two, "second"}, {three, three, "third"}}},
+        {"insert pushes the text right", to_field(2) + Ins + "my " + CtrlX,
+         {{one, one, "my first"}, {two, two, "second"}, {three, three, "third"}}},
+        {"Ins toggles back to overwrite", to_field(2) + Ins + "a" + Ins + "b" + CtrlX,
+         {{one, one, "abirst"}, {two, two, "second"}, {three, three, "third"}}},
+        {"Del while waiting deletes the first character", to_field(2) + Del + Enter + CtrlX,
+         {{one, one, "irst"}, {two, two, "second"}, {three, three, "third"}}},
+        {"Backspace after End", to_field(2) + End + "\b\b\b" + "e" + CtrlX,
+         {{one, one, "fie"}, {two, two, "second"}, {three, three, "third"}}},
+        {"Left, Right and Home", to_field(2) + Right + Right + Left + "X" + Home + "Y" + CtrlX,
+         {{one, one, "YXrst"}, {two, two, "second"}, {three, three, "third"}}},
+        {"Right stops after the last character", to_field(2) + times(9, Right) + "!" + CtrlX,
+         {{one, one, "first!"}, {two, two, "second"}, {three, three, "third"}}},
+        {"Esc gives the field back its text", to_field(2) + "zzz" + Esc + CtrlX,
+         {{one, one, "first"}, {two, two, "second"}, {three, three, "third"}}},
+        {"PgDn takes the edit, the next starts at the first character",
+         to_field(2) + "ab" + PgDn + "c" + PgUp + "d" + Enter + "e" + CtrlQ + CtrlX,
+         {{one, one, "ebrst"}, {two, two, "second"}, {three, three, "third"}}},
+        {"PgUp, PgDn and Enter while waiting change nothing", PgUp + PgDn + Enter + "5" + CtrlX,
+         {{" 5.10000000000000E+0001", one, "first"}, {two, two, "second"}, {three, three, "third"}}},
+        {"Ctrl-X during an edit keeps it", to_field(5) + "S" + CtrlX,
+         {{one, one, "first"}, {two, two, "Second"}, {three, three, "third"}}},
+        {"keys outside the form's set are ignored, also while editing",
+         F2 + CtrlRight + to_field(2) + "a" + F2 + CtrlRight + F1 + "b" + CtrlX,
+         {{one, one, "abrst"}, {two, two, "second"}, {three, three, "third"}}},
+        {"Up on the first field goes to the last, Down on the last to the first",
+         Up + "T" + Down + Down + "9" + CtrlX,
+         {{one, " 9.10000000000000E+0001", "first"},
+          {two, two, "second"},
+          {three, three, "third"},
+          {zero, zero, "T"}}},
+        {"clearing the text of row 2 leaves rows 1 and 3", to_field(5) + times(6, Del) + CtrlX,
+         {{one, one, "first"}, {three, three, "third"}}},
+        {"a text of blanks is a label", to_field(11) + "   " + Down + Up + Up + Up + "4" + Down +
+                                            "4" + CtrlX,
+         {{one, one, "first"}, {two, two, "second"}, {three, three, "third"},
+          {" 4.00000000000000E+0000", " 4.00000000000000E+0000", "   "}}},
+        {"blanks inside a number are removed", to_field(3) + times(12, Del) + "1 5" + Down +
+                                                   times(12, Del) + "- 2 . 5E 1" + CtrlX,
+         {{one, one, "first"}, {" 1.50000000000000E+0001", "-2.50000000000000E+0001", "second"},
+          {three, three, "third"}}},
+        {"typed-ahead keys are all taken", to_field(2) + "xyz" + Ins + "KM" + CtrlX,
+         {{one, one, "xyzKMst"}, {two, two, "second"}, {three, three, "third"}}},
+    };
+    for (const Case& c : cases) {
+        auto r = put_label(three_labels, c.keys);
+        EXPECT_EQ(r.run.exit_code, 0) << c.what;
+        EXPECT_EQ(r.output, expected(c.labels)) << c.what;
+    }
+}
+
+TEST(PutLabel, FieldsThatAreNoNumbersAreReportedAndGiveZero) {
+    // Row 4 gets a text only; row 1's X becomes a word; row 2's Y a value
+    // beyond what a position can hold.
+    auto r = put_label(three_labels, "abc" + times(12, Del) + to_field(4) + times(12, Del) +
+                                         "1E39" + to_field(7) + "new" + CtrlX);
+    EXPECT_EQ(r.run.exit_code, 0);
+    EXPECT_EQ(r.output, expected({{zero, one, "first"},
+                                  {two, zero, "second"},
+                                  {three, three, "third"},
+                                  {zero, zero, "new"}}));
+    EXPECT_NE(r.run.screen.find("Error in field: abc\r\nError in field: 1E39\r\n"
+                                "Error in field: \r\nError in field: \r\n"),
+              std::string::npos);
+}
+
+TEST(PutLabel, LabelsBeyondTheFormAreKept) {
+    std::vector<Label> eighteen;
+    for (int i = 1; i <= 18; ++i) eighteen.push_back({"1", "2", "label " + std::to_string(i)});
+    auto r = put_label(crlf(labels(eighteen) + counts_and_body), to_field(2) + "L" + CtrlX);
+    std::vector<Label> written;
+    for (int i = 1; i <= 18; ++i)
+        written.push_back({one, two, (i == 1 ? "Label " : "label ") + std::to_string(i)});
+    EXPECT_EQ(r.run.exit_code, 0);
+    EXPECT_EQ(r.output, expected(written));
+}
+
+TEST(PutLabel, BodyIsCopiedLineByLine) {
+    const std::string header = "1\n3\n";
+    struct Case {
+        const char* what;
+        std::string body, copied;
+    };
+    const Case cases[] = {
+        {"an empty body gives one empty line", "", "\r\n"},
+        {"a last line without its end gets one", "1 2\r\n3", "1 2\r\n3\r\n"},
+        {"lines are cut to 255 characters", std::string(300, 'x') + "\r\nnext\r\n",
+         std::string(255, 'x') + "\r\nnext\r\n"},
+        {"a Ctrl-Z ends the copy", "1 2\r\n3 4\x1a" "5 6\r\n", "1 2\r\n3 4\r\n"},
+        {"lone line feeds end lines too", "a\nb\n", "a\r\nb\r\n"},
+    };
+    for (const Case& c : cases) {
+        auto r = put_label(crlf(header) + c.body, CtrlX);
+        EXPECT_EQ(r.run.exit_code, 0) << c.what;
+        EXPECT_EQ(r.output, crlf(header) + c.copied) << c.what;
+    }
+}
+
+TEST(PutLabel, NamesAndErrors) {
+    const std::string same = "Error: the input file cannot be the same as the output file.\r\n";
+    {
+        testkit::TempDir dir;
+        auto run = testkit::run("Put_Label", {}, "", dir.path());
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_EQ(run.screen,
+                  "\r\nProgram Put_label\r\n\r\n"
+                  "This program adds text to a plot.  The calling format is:\r\n\r\n"
+                  "   Put_Label InputFile OutputFile\r\n\r\n"
+                  "The text fields may then be edited.\r\n\r\n");
+    }
+    {  // the output name is asked for; the default extension goes on both
+        auto r = put_label(three_labels, "out\r" + CtrlX, {"in"});
+        EXPECT_EQ(r.run.exit_code, 0);
+        EXPECT_TRUE(r.run.screen.starts_with("Enter the output file name: "));
+        EXPECT_EQ(r.output, expected({{one, one, "first"}, {two, two, "second"},
+                                      {three, three, "third"}}));
+    }
+    for (auto args : std::vector<std::vector<std::string>>{
+             {"in", "in.dat"}, {"in.dat", "./in.dat"}, {"in.dat", "sub/../in.dat"}, {"in", "link"}}) {
+        testkit::TempDir dir;
+        dir.write("in.dat", three_labels);
+        std::filesystem::create_directory(dir / "sub");
+        std::filesystem::create_symlink(dir / "in.dat", dir / "link.dat");
+        auto run = testkit::run("Put_Label", args, CtrlX, dir.path());
+        EXPECT_EQ(run.exit_code, 1) << args[1];
+        EXPECT_TRUE(run.screen.ends_with(same)) << args[1];
+        EXPECT_EQ(dir.read("in.dat"), three_labels) << args[1];
+    }
+    {  // letter case makes other names here
+        testkit::TempDir dir;
+        dir.write("data.dat", three_labels);
+        auto run = testkit::run("Put_Label", {"data.dat", "DATA.DAT"}, CtrlX, dir.path());
+        EXPECT_EQ(run.exit_code, 0);
+        EXPECT_EQ(dir.read("data.dat"), three_labels);
+        EXPECT_TRUE(dir.exists("DATA.DAT"));
+    }
+    {
+        auto r = put_label(three_labels, CtrlX, {"missing", "out"});
+        EXPECT_EQ(r.run.exit_code, 2);
+        EXPECT_TRUE(r.run.screen.ends_with("Runtime error 2 at opening missing.dat.\r\n"));
+    }
+    {  // a header the reader rejects: the output exists and is empty
+        auto r = put_label(crlf("0\n3\n"), CtrlX);
+        EXPECT_EQ(r.run.exit_code, 1);
+        EXPECT_TRUE(r.output_exists);
+        EXPECT_EQ(r.output, "");
+    }
+    {  // the keys run out on the form
+        auto r = put_label(three_labels, "abc");
+        EXPECT_EQ(r.run.exit_code, 1);
+        EXPECT_TRUE(r.run.screen.ends_with("Error: the keyboard input has ended.\r\n"));
+    }
+}
+
+TEST(PutLabel, OnATerminalTheFormIsDrawnAndTheTerminalGivenBack) {
+    testkit::TempDir dir;
+    dir.write("in.dat", three_labels);
+    const std::string rule = "\xe2\x94\x80";  // the horizontal line, as UTF-8
+    std::string rule12;
+    for (int i = 0; i < 12; ++i) rule12 += rule;
+    std::vector<testkit::Step> steps{
+        {"Ctrl-X Exit", "\x1b[B\x1b[B"},  // Down, Down: to the first text
+        {"", "\x1b[F!"},                  // End, then typing
+        {"!", "\x18"},
+    };
+    auto run = testkit::run_pty("Put_Label", {"in", "out"}, steps, dir.path());
+    EXPECT_EQ(run.exit_code, 0) << run.screen;
+    const std::string& s = run.screen;
+    EXPECT_NE(s.find("\x1b[?1049h"), std::string::npos);  // the alternate screen
+    EXPECT_NE(s.find("Put Label"), std::string::npos);
+    EXPECT_NE(s.find(" X Position    Y Position     Text"), std::string::npos);
+    EXPECT_NE(s.find(rule12 + "  " + rule12 + "    " + rule), std::string::npos);
+    EXPECT_NE(s.find("\xe2\x86\x93 Next field   \xe2\x86\x91 Previous Field   "
+                     "\xe2\x86\x92\xe2\x86\x90 Cursor Control   Ctrl-X Exit"),
+              std::string::npos);
+    EXPECT_NE(s.find("\x1b[0;30;47m"), std::string::npos);  // black on light grey
+    EXPECT_NE(s.find("\x1b[0;97;44m"), std::string::npos);  // white on blue
+    // Given back: the normal screen, the scroll region and the colours reset,
+    // and nothing drawn after that.
+    auto back = s.rfind("\x1b[?1049l");
+    ASSERT_NE(back, std::string::npos);
+    EXPECT_EQ(s.find("\x1b[?1049h", back), std::string::npos);
+    EXPECT_NE(s.rfind("\x1b[0m"), std::string::npos);
+    EXPECT_EQ(s.find("\x1b[0;", back), std::string::npos);
+    EXPECT_EQ(dir.read("out.dat"), expected({{one, one, "first!"}, {two, two, "second"},
+                                             {three, three, "third"}}));
+}
+
+}  // namespace
