@@ -135,6 +135,17 @@ TEST(ImgPack, WalkWithoutWildcardAndWithADirectoryPart) {
     EXPECT_FALSE(dir.exists("PICS/SUB/B.cmp"));
 }
 
+TEST(ImgPack, WalkKeepsPathsLongerThanAString) {
+    testkit::TempDir dir;
+    const std::string deep = std::string(120, 'a') + "/" + std::string(120, 'b') + "/" +
+                             std::string(120, 'c') + "/";
+    fs::create_directories(dir / deep);
+    dir.write(deep + "A.PIC", picture);
+    auto run = pack(dir, {"*", "/s"});
+    EXPECT_EQ(run.exit_code, 0) << run.screen;
+    EXPECT_EQ(dir.read(deep + "A.cmp"), compressed);
+}
+
 TEST(ImgPack, PatternThatMatchesNothing) {
     testkit::TempDir dir;
     fs::create_directories(dir / "SUB");

@@ -25,9 +25,12 @@ void report(const std::string& message) {
 }  // namespace
 
 void COMPRESS_PICTURE(const std::string& picture_path) {
-    // The picture is read first: one that cannot be read leaves any existing
-    // compressed file as it is. One byte more than a picture can hold shows
-    // whether the file is longer.
+    std::string compressed_name = replace_extension(picture_path, ".cmp");
+    if (!overwrite_without_asking) CONFIRM_OVERWRITE(compressed_name);
+
+    // The whole picture is read before the compressed file is created, so one
+    // that cannot be read leaves an existing compressed file as it is. One byte
+    // more than a picture can hold shows whether the file is longer.
     static std::uint8_t picture[picture_buffer_size + 1];
     std::size_t length = 0;
     int error = binary::read_file(picture_path, picture, sizeof picture, length);
@@ -37,9 +40,6 @@ void COMPRESS_PICTURE(const std::string& picture_path) {
     if (length > picture_buffer_size)
         return report(picture_path + " is longer than " + std::to_string(picture_buffer_size) +
                       " bytes: it is not a picture.");
-
-    std::string compressed_name = cut(replace_extension(picture_path, ".cmp"));
-    if (!overwrite_without_asking) CONFIRM_OVERWRITE(compressed_name);
     // A compressed file written over its own picture must not be deleted next.
     const bool same_as_picture = same_file(picture_path, compressed_name);
 

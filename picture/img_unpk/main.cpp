@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
         fail(name + " is longer than " + std::to_string(compressed_buffer_size) +
              " bytes: it is not a compressed picture.");
 
-    std::string picture_name = cut(replace_extension(name, ".pic"));
+    std::string picture_name = replace_extension(name, ".pic");
     CONFIRM_OVERWRITE(picture_name);
 
     static PictureBuffer picture;
