@@ -1,0 +1,473 @@
+#include "dialogue_steps.h"
+
+#include <filesystem>
+#include <initializer_list>
+#include <vector>
+
+#include "dialogue.h"
+#include "lineedit.h"
+#include "numtext.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+
+std::string UPPER, LOWER, SPACES;
+
+namespace {
+
+constexpr int blue = 1, yellow = 14, bright_white = 15;
+constexpr int screen_width = 80;
+constexpr int special_port = 6;
+constexpr std::string_view special_prefix = "Special ";
+
+void lines(const std::vector<std::string_view>& texts) {
+    for (std::string_view text : texts) con::line(text);
+}
+
+void empty_line() { con::end_line(); }
+
+// --- How answers are read ---
+
+// The first blank-separated word of a line as a 16-bit whole number.
+bool first_number(const std::string& line, std::int32_t& value) {
+    std::size_t start = line.find_first_not_of(' ');
+    if (start == std::string::npos) return false;
+    std::size_t end = line.find(' ', start);
+    std::string_view word = std::string_view(line).substr(start, end - start);
+    return parse_integer16(word, value) == 0;
+}
+
+// A menu or number answer: the prompt (possibly empty) is written again until
+// a line begins with a number.
+std::int32_t read_number(std::string_view prompt) {
+    for (;;) {
+        con::write(prompt);
+        std::int32_t value;
+        if (first_number(kbd::read_line(), value)) return value;
+    }
+}
+
+std::int16_t read_choice(std::string_view prompt, int low, int high) {
+    for (;;) {
+        std::int32_t value = read_number(prompt);
+        if (value >= low && value <= high) return static_cast<std::int16_t>(value);
+    }
+}
+
+// A character answer: the first character of a line; an empty line gives none.
+char read_character() {
+    std::string line = kbd::read_line();
+    return line.empty() ? '\0' : line[0];
+}
+
+bool yes_or_no(char c) { return c == 'y' || c == 'Y' || c == 'n' || c == 'N'; }
+
+char read_yes_or_no(std::string_view prompt) {
+    for (;;) {
+        con::write(prompt);
+        char c = read_character();
+        if (yes_or_no(c)) return c;
+    }
+}
+
+std::string read_text() { return cut(kbd::read_line()); }
+
+// A key press, not echoed. An extended key arrives as 0 and its scan code,
+// which is taken with it so that it is never mistaken for a key of its own.
+int read_plain_key() {
+    int key = kbd::read_key();
+    if (key == 0) kbd::read_key();
+    return key == 0 ? -1 : key;
+}
+
+// "Hit any key": takes the key; at the end of a script the run goes on.
+void wait_for_any_key() {
+    if (kbd::wait_key()) read_plain_key();
+}
+
+// --- The questions ---
+
+void show_printers() {
+    lines({"  1) Epson", "  2) C. Itoh Prowriter", "  3) HP laserjet", "  4) HP laserjet III",
+           "  5) Epson 24 pin dot matrix"});
+    empty_line();
+}
+
+std::int16_t ask_printer() {
+    show_printers();
+    return read_choice("Enter 1, 2, 3, 4, or 5: ", 1, 5);
+}
+
+std::int16_t ask_port() {
+    empty_line();
+    con::line("What port is this printer connected to?");
+    lines({"  1) Com1", "  2) Com2", "  3) Lpt1", "  4) Lpt2", "  5) Lpt3", "  6) Special"});
+    empty_line();
+    return read_choice("Enter choice (1-6): ", 1, 6);
+}
+
+std::uint8_t ask_color(std::string_view question) {
+    screen::clear();
+    con::line(question);
+    DISPLAY_COLOR_OPTIONS();
+    for (;;) {
+        std::int32_t value = read_number("");
+        if (value >= 0 && value <= 15) return static_cast<std::uint8_t>(value);
+        con::line("Invalid color value");
+    }
+}
+
+bool is_laserjet(int printer) { return printer == 3 || printer == 4; }
+
+// Advice on the bit-map size for each printer, and the density the printer
+// works at (0 when the user chooses it).
+struct PrinterAdvice {
+    std::vector<std::string_view> advice;
+    int density;
+};
+
+PrinterAdvice advice_for(int printer) {
+    switch (printer) {
+    case 1:
+        return {{"For Epson printers 778 horizontal pixels by 960 vertical pixels is",
+                 "recommended."},
+                120};
+    case 2:
+        return {{"For the prowriter, 728 vertical pixels by 728 horizontal pixels is",
+                 "recommended"},
+                100};
+    case 5:
+        return {{"For the Epson 24 pin printer, 1792 horizontal pixels by 1216 vertical pixels "
+                 "is",
+                 "recommended"},
+                180};
+    default:
+        return {{"For the HP laserjet printer, the plot density depends on the amount of",
+                 "memory the printer has available for plots.  If the printer has full memory",
+                 "then as high as 3000 horizontal pixels by 2000 vertical pixels is allowable",
+                 "at 300 dots per inch print density.  Reasonably high resolution plots",
+                 "will be produced if you select 1400 by 1100 pixels and 150 dots per inch",
+                 "resolution."},
+                0};
+    }
+}
+
+// --- Recommendations and defaults by density ---
+
+bool has_special_font(const Settings& s) {
+    return s.SPECIAL_FONT == 'y' || s.SPECIAL_FONT == 'Y';
+}
+
+// The value for a density of at most 100, at most 250, and above.
+int by_density(int density, int low, int middle, int high) {
+    return density <= 100 ? low : density <= 250 ? middle : high;
+}
+
+int recommended_line_width(const Settings& s) { return by_density(s.DENSITY, 1, 1, 2); }
+
+int recommended_character_size(const Settings& s) {
+    return has_special_font(s) ? 1 : by_density(s.DENSITY, 1, 2, 3);
+}
+
+int recommended_header_size(const Settings& s) {
+    return has_special_font(s) ? 1 : by_density(s.DENSITY, 1, 3, 4);
+}
+
+// Taken without asking, the header is smaller at middle densities than the
+// question recommends.
+int default_header_size(const Settings& s) {
+    return has_special_font(s) ? 1 : by_density(s.DENSITY, 1, 2, 4);
+}
+
+std::string recommended(int r) { return std::to_string(r) + " recommended"; }
+
+void ask_orientation(Settings& s) {
+    HEADER("High resolution plot orientation");
+    empty_line();
+    con::write("What orientation do you want for the high-resolution plots (h or v)? ");
+    for (;;) {
+        int key = read_plain_key();
+        if (key == 'h' || key == 'H' || key == 'v' || key == 'V') {
+            s.ORIENTATION = static_cast<char>(key);
+            return;
+        }
+    }
+}
+
+void ask_bit_map(Settings& s) {
+    HEADER("High resolution bit-map size specification");
+    empty_line();
+    con::line("What resolution, in pixels, do you want to use for high resolution plotting?");
+    empty_line();
+    PrinterAdvice advice = advice_for(s.HIRES_PRINTER);
+    lines(advice.advice);
+    empty_line();
+    s.HORIZONTAL_PIXELS = static_cast<std::int16_t>(read_number("Enter the number of horizontal pixels: "));
+    s.VERTICAL_PIXELS = static_cast<std::int16_t>(read_number("Enter the number of vertical pixels:   "));
+    if (is_laserjet(s.HIRES_PRINTER)) {
+        for (;;) {
+            std::int32_t d = read_number("Enter the pixel density (75, 150, or 300): ");
+            if (d == 75 || d == 150 || d == 300) {
+                s.DENSITY = static_cast<std::int16_t>(d);
+                break;
+            }
+        }
+    } else {
+        s.DENSITY = static_cast<std::int16_t>(advice.density);
+    }
+}
+
+void ask_font(Settings& s) {
+    HEADER("General plot characteristic specification");
+    empty_line();
+    con::write("Do you want to use a special font for high resolution plots? ");
+    do {
+        con::line(" (y or n): ");
+        s.SPECIAL_FONT = read_character();
+    } while (!yes_or_no(s.SPECIAL_FONT));
+    s.FONT_FILE_NAME1.clear();
+    s.FONT_FILE_NAME2.clear();
+    if (has_special_font(s)) {
+        con::line("What is the filename of the font to use for the plot label ?");
+        s.FONT_FILE_NAME1 = read_text();
+        con::line("What is the filename of the font to use for everything else ?");
+        s.FONT_FILE_NAME2 = read_text();
+    }
+}
+
+std::int16_t ask_size(std::string_view question) {
+    con::line(question);
+    return static_cast<std::int16_t>(read_number(""));
+}
+
+char ask_perspective(std::string_view question, char recommendation) {
+    con::line(question);
+    return read_yes_or_no(std::string("(y or n; ") + recommendation + " is recommended): ");
+}
+
+}  // namespace
+
+void START_SCREEN() {
+    screen::text_background(blue);
+    UPPER = "\xD5" + std::string(78, '\xCD') + "\xB8";
+    LOWER = "\xD4" + std::string(78, '\xCD') + "\xBE";
+    SPACES = std::string(screen_width, ' ');
+}
+
+std::string header_middle(std::string_view title) {
+    // Cut so that the title fits between the box sides.
+    title = title.substr(0, screen_width - 2);
+    std::size_t left = (78 - title.size()) / 2;
+    std::size_t right = 78 - left - title.size();
+    return "\xB3" + SPACES.substr(0, left) + std::string(title) + SPACES.substr(0, right) + "\xB3";
+}
+
+void HEADER(std::string_view title) {
+    screen::clear();
+    // Each element fills one row exactly, so the rows follow without line ends.
+    con::write(UPPER);
+    con::write(header_middle(title));
+    con::write(LOWER);
+    empty_line();
+}
+
+void DISPLAY_COLOR_OPTIONS() {
+    lines({" 0  Black", " 1  Blue", " 2  Green", " 3  Cyan", " 4  Red", " 5  Magenta",
+           " 6  Brown", " 7  White", " 8  Gray", " 9  Light blue", "10  Light green",
+           "11  Light cyan", "12  Pink", "13  Light magenta", "14  Yellow",
+           "15  Bright white"});
+}
+
+void TITLE_SCREEN() {
+    const std::string indent(25, ' ');
+    HEADER("Plot Suite Installation");
+    screen::text_color(yellow);
+    empty_line();
+    con::line(indent + "Plot Suite graphics tools");
+    empty_line();
+    screen::text_color(bright_white);
+    for (std::string_view credit : {"Written by the Plot Suite team", "First version: December 2026",
+                                    "Last revision: December 2026", "Version 1.0"})
+        con::line(indent + std::string(credit));
+    empty_line();
+    empty_line();
+}
+
+bool IN_GRAPHICS_DIRECTORY(Settings& s) {
+    std::error_code error;
+    s.PATH_NAME = std::filesystem::current_path(error).string();
+    if (s.PATH_NAME.empty() || s.PATH_NAME.back() != '/') s.PATH_NAME.push_back('/');
+    // The installer's own program file must be here; only opening it counts.
+    for (const char* name : {"Install", "Install.exe"}) {
+        io::Unchecked unchecked;
+        TextFile program(name);
+        program.reset();
+        bool found = io::take_result() == 0;
+        program.close();
+        if (found) return true;
+    }
+    return false;
+}
+
+void ASK_SCREEN_TYPE(Settings& s) {
+    HEADER("Screen type");
+    con::line("What type of screen card do you have?");
+    lines({"  1) CGA", "  2) EGA", "  3) HGC", "  4) VGA"});
+    empty_line();
+    s.SCREEN_TYPE = read_choice("Enter 1, 2, 3, or 4: ", 1, 4);
+    for (;;) {
+        GET_FOREGROUND_AND_BACKGROUND_COLORS(s);
+        if (s.FOREGROUND_COLOR != s.BACKGROUND_COLOR) return;
+        con::line("Error:  The foreground and background colors must not be the same.");
+        con::line("hit any key to continue...");
+        wait_for_any_key();
+    }
+}
+
+void GET_FOREGROUND_AND_BACKGROUND_COLORS(Settings& s) {
+    if (s.SCREEN_TYPE == 1 || s.SCREEN_TYPE == 3) {  // CGA and HGC have fixed colours
+        s.FOREGROUND_COLOR = 1;
+        s.BACKGROUND_COLOR = 0;
+        return;
+    }
+    s.FOREGROUND_COLOR = ask_color("What foreground color do you want to use?");
+    s.BACKGROUND_COLOR = ask_color("What background color do you want to use?");
+}
+
+void ASK_SCREEN_DUMP_PRINTER(Settings& s) {
+    HEADER("Low resolution printer selection");
+    lines({"You may describe two different printers for hard-copy output.",
+           "The first is for low resolution screen-dumps; the other is for",
+           "high-resolution plotting.  The same printer may be used for both", "purposes."});
+    empty_line();
+    con::line("What printer do you want to use for screen-dumps?");
+    s.SCREEN_DUMP_PRINTER = ask_printer();
+    s.SCREEN_DUMP_PORT = ask_port();
+    if (s.SCREEN_DUMP_PORT == special_port) {
+        lines({"Enter the system command to be used for sending plots to the screen-",
+               "dump printer (i.e. send ZOVE.PLT to the output device): "});
+        s.SCREEN_DUMP_SPECIAL_COMMAND = cut(std::string(special_prefix) + read_text());
+    }
+}
+
+void ASK_HIRES_PRINTER(Settings& s) {
+    HEADER("High resolution printer selection");
+    con::line("What printer do you want to use for high resolution plots?");
+    s.HIRES_PRINTER = ask_printer();
+    s.HIRES_PORT = ask_port();
+    if (s.HIRES_PORT != special_port) return;
+    lines({"Enter the system command to be used for sending plots to the high-",
+           "resolution printer (i.e. send ZOVE.PLT to the output device): "});
+    std::string command;
+    if (s.SCREEN_DUMP_PORT == special_port) {
+        // The screen-dump printer's command is offered for editing.
+        command = s.SCREEN_DUMP_SPECIAL_COMMAND.substr(special_prefix.size());
+        EDITLINE("", command);
+    } else {
+        command = read_text();
+    }
+    s.HIRES_SPECIAL_COMMAND = cut(std::string(special_prefix) + command);
+}
+
+void ASK_DISK_PAGING(Settings& s) {
+    HEADER("Disk Buffer");
+    empty_line();
+    lines({"For plots using a large bit map, the available RAM may be insufficient",
+           "to hold the entire plot.  In such cases, some of the bit map may be paged",
+           "out to a disk drive.  This feature provides the capability of using larger",
+           "bit maps than would otherwise be possible, but execution time will be",
+           "significantly longer than without disk paging.  In general, this option",
+           "is recommended only if you have a RAM disk (i.e. a Virtual Disk), but if",
+           "very large bit maps are essential, this option may be used with a hard",
+           "disk drive only (no RAM disk)."});
+    empty_line();
+    char drive = ' ';
+    while (drive < 'A' || drive > 'N') {
+        con::line("Please enter the drive letter for disk paging, or \"N\" for none:");
+        s.DISK_BUFFER_LINE = read_text();
+        std::size_t first = s.DISK_BUFFER_LINE.find_first_not_of(' ');
+        if (first != std::string::npos) {
+            drive = s.DISK_BUFFER_LINE[first];
+            if (drive >= 'a' && drive <= 'z') drive = static_cast<char>(drive - 'a' + 'A');
+        }
+    }
+    s.DISK_BUFFER = drive;
+}
+
+bool ASK_SKIP(Settings& s) {
+    HEADER("Additional plot specifications");
+    empty_line();
+    lines({"Several questions will now be asked about various plot parameters.",
+           "Do you want to use the default parameters by skipping this section?"});
+    con::write("(y or n): ");
+    s.SKIP = read_character();
+    return s.SKIP == 'n' || s.SKIP == 'N';
+}
+
+void ASK_PLOT_PARAMETERS(Settings& s) {
+    ask_orientation(s);
+    ask_bit_map(s);
+    ask_font(s);
+    s.LINE_THICKNESS_LOW =
+        ask_size("What line width do you want for the low resolution plots (1 recommended) ?");
+    s.LINE_THICKNESS_HIGH = ask_size("What line width do you want for high resolution plots (" +
+                                     recommended(recommended_line_width(s)) + ") ?");
+    s.CHARACTER_SIZE_LOW = ask_size(
+        "What Character size do you want for the low resolution plots (1 recommended) ?");
+    s.CHARACTER_SIZE_HIGH =
+        ask_size("What character size do you want for high resolution plots (" +
+                 recommended(recommended_character_size(s)) + ") ?");
+    s.PERSPECTIVE_TEXT_LOW = ask_perspective(
+        "Do you want the text on the low resolution plots to be drawn in perspective?", 'n');
+    s.PERSPECTIVE_TEXT_HIGH = ask_perspective(
+        "Do you want the text on the high resolution plots to be drawn in perspective?", 'y');
+    s.PERSPECTIVE_HEADER = ask_perspective(
+        "Do you want the plot header for hi-res plots to be in perspective?", 'n');
+    con::line("What character size do you want for the header on high resolution plots?");
+    s.HEADER_SIZE = ask_size("(" + recommended(recommended_header_size(s)) + ")");
+    s.DISK_FILE = 'y';
+}
+
+void TAKE_DEFAULTS(Settings& s) {
+    s.SPECIAL_FONT = 'N';
+    s.FONT_FILE_NAME1.clear();
+    s.FONT_FILE_NAME2.clear();
+    s.ORIENTATION = 'h';
+    switch (s.HIRES_PRINTER) {
+    case 1: s.HORIZONTAL_PIXELS = 778, s.VERTICAL_PIXELS = 960, s.DENSITY = 120; break;
+    case 2: s.HORIZONTAL_PIXELS = 728, s.VERTICAL_PIXELS = 728, s.DENSITY = 100; break;
+    case 5: s.HORIZONTAL_PIXELS = 1792, s.VERTICAL_PIXELS = 1216, s.DENSITY = 180; break;
+    default: s.HORIZONTAL_PIXELS = 2400, s.VERTICAL_PIXELS = 2100, s.DENSITY = 300; break;
+    }
+    if (s.HIRES_PRINTER >= 3) {  // the LaserJets and the 24-pin printer
+        s.SPECIAL_FONT = 'Y';
+        s.FONT_FILE_NAME1 = s.FONT_FILE_NAME2 = "GAR12RB0.USP";
+    }
+    s.LINE_THICKNESS_LOW = 1;
+    s.LINE_THICKNESS_HIGH = static_cast<std::int16_t>(recommended_line_width(s));
+    s.CHARACTER_SIZE_LOW = 1;
+    s.CHARACTER_SIZE_HIGH = static_cast<std::int16_t>(recommended_character_size(s));
+    s.HEADER_SIZE = static_cast<std::int16_t>(default_header_size(s));
+    s.PERSPECTIVE_TEXT_LOW = 'n';
+    s.PERSPECTIVE_TEXT_HIGH = 'y';
+    s.PERSPECTIVE_HEADER = 'n';
+    s.DISK_FILE = 'y';
+}
+
+void CLOSING_SCREEN() {
+    screen::clear();
+    empty_line();
+    con::line(" ********************** Installation complete ************************");
+    empty_line();
+    empty_line();
+    lines({" The parameters specified during this installation procedure may be",
+           " changed either by running INSTALL over again, or by using the command",
+           " PARMTOOL (environment editor)."});
+    empty_line();
+    lines({" It is strongly recommended that the graphics directory be added to",
+           " your path.  It is best to do this in the AUTOEXEC.BAT file which",
+           " should exist in your root directory.  See your DOS manual for further",
+           " information on the PATH statement and AUTOEXEC.BAT file."});
+    screen::go_to(1, 24);
+}
