@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
+#include "plot_rules.h"
 
 std::string UPPER, LOWER, SPACES;
 
@@ -118,66 +119,26 @@ std::uint8_t ask_color(std::string_view question) {
     }
 }
 
-bool is_laserjet(int printer) { return printer == 3 || printer == 4; }
-
-// Advice on the bit-map size for each printer, and the density the printer
-// works at (0 when the user chooses it).
-struct PrinterAdvice {
-    std::vector<std::string_view> advice;
-    int density;
-};
-
-PrinterAdvice advice_for(int printer) {
+// Advice on the bit-map size for each printer.
+std::vector<std::string_view> bit_map_advice(int printer) {
     switch (printer) {
     case 1:
-        return {{"For Epson printers 778 horizontal pixels by 960 vertical pixels is",
-                 "recommended."},
-                120};
+        return {"For Epson printers 778 horizontal pixels by 960 vertical pixels is",
+                "recommended."};
     case 2:
-        return {{"For the prowriter, 728 vertical pixels by 728 horizontal pixels is",
-                 "recommended"},
-                100};
+        return {"For the prowriter, 728 vertical pixels by 728 horizontal pixels is",
+                "recommended"};
     case 5:
-        return {{"For the Epson 24 pin printer, 1792 horizontal pixels by 1216 vertical pixels "
-                 "is",
-                 "recommended"},
-                180};
+        return {"For the Epson 24 pin printer, 1792 horizontal pixels by 1216 vertical pixels is",
+                "recommended"};
     default:
-        return {{"For the HP laserjet printer, the plot density depends on the amount of",
-                 "memory the printer has available for plots.  If the printer has full memory",
-                 "then as high as 3000 horizontal pixels by 2000 vertical pixels is allowable",
-                 "at 300 dots per inch print density.  Reasonably high resolution plots",
-                 "will be produced if you select 1400 by 1100 pixels and 150 dots per inch",
-                 "resolution."},
-                0};
+        return {"For the HP laserjet printer, the plot density depends on the amount of",
+                "memory the printer has available for plots.  If the printer has full memory",
+                "then as high as 3000 horizontal pixels by 2000 vertical pixels is allowable",
+                "at 300 dots per inch print density.  Reasonably high resolution plots",
+                "will be produced if you select 1400 by 1100 pixels and 150 dots per inch",
+                "resolution."};
     }
-}
-
-// --- Recommendations and defaults by density ---
-
-bool has_special_font(const Settings& s) {
-    return s.SPECIAL_FONT == 'y' || s.SPECIAL_FONT == 'Y';
-}
-
-// The value for a density of at most 100, at most 250, and above.
-int by_density(int density, int low, int middle, int high) {
-    return density <= 100 ? low : density <= 250 ? middle : high;
-}
-
-int recommended_line_width(const Settings& s) { return by_density(s.DENSITY, 1, 1, 2); }
-
-int recommended_character_size(const Settings& s) {
-    return has_special_font(s) ? 1 : by_density(s.DENSITY, 1, 2, 3);
-}
-
-int recommended_header_size(const Settings& s) {
-    return has_special_font(s) ? 1 : by_density(s.DENSITY, 1, 3, 4);
-}
-
-// Taken without asking, the header is smaller at middle densities than the
-// question recommends.
-int default_header_size(const Settings& s) {
-    return has_special_font(s) ? 1 : by_density(s.DENSITY, 1, 2, 4);
 }
 
 std::string recommended(int r) { return std::to_string(r) + " recommended"; }
@@ -200,12 +161,11 @@ void ask_bit_map(Settings& s) {
     empty_line();
     con::line("What resolution, in pixels, do you want to use for high resolution plotting?");
     empty_line();
-    PrinterAdvice advice = advice_for(s.HIRES_PRINTER);
-    lines(advice.advice);
+    lines(bit_map_advice(s.HIRES_PRINTER));
     empty_line();
     s.HORIZONTAL_PIXELS = static_cast<std::int16_t>(read_number("Enter the number of horizontal pixels: "));
     s.VERTICAL_PIXELS = static_cast<std::int16_t>(read_number("Enter the number of vertical pixels:   "));
-    if (is_laserjet(s.HIRES_PRINTER)) {
+    if (IS_LASERJET(s.HIRES_PRINTER)) {
         for (;;) {
             std::int32_t d = read_number("Enter the pixel density (75, 150, or 300): ");
             if (d == 75 || d == 150 || d == 300) {
@@ -214,7 +174,7 @@ void ask_bit_map(Settings& s) {
             }
         }
     } else {
-        s.DENSITY = static_cast<std::int16_t>(advice.density);
+        s.DENSITY = static_cast<std::int16_t>(FIXED_DENSITY(s.HIRES_PRINTER));
     }
 }
 
@@ -228,7 +188,7 @@ void ask_font(Settings& s) {
     } while (!yes_or_no(s.SPECIAL_FONT));
     s.FONT_FILE_NAME1.clear();
     s.FONT_FILE_NAME2.clear();
-    if (has_special_font(s)) {
+    if (HAS_SPECIAL_FONT(s)) {
         con::line("What is the filename of the font to use for the plot label ?");
         s.FONT_FILE_NAME1 = read_text();
         con::line("What is the filename of the font to use for everything else ?");
@@ -412,12 +372,12 @@ void ASK_PLOT_PARAMETERS(Settings& s) {
     s.LINE_THICKNESS_LOW =
         ask_size("What line width do you want for the low resolution plots (1 recommended) ?");
     s.LINE_THICKNESS_HIGH = ask_size("What line width do you want for high resolution plots (" +
-                                     recommended(recommended_line_width(s)) + ") ?");
+                                     recommended(RECOMMENDED_LINE_WIDTH(s)) + ") ?");
     s.CHARACTER_SIZE_LOW = ask_size(
         "What Character size do you want for the low resolution plots (1 recommended) ?");
     s.CHARACTER_SIZE_HIGH =
         ask_size("What character size do you want for high resolution plots (" +
-                 recommended(recommended_character_size(s)) + ") ?");
+                 recommended(RECOMMENDED_CHARACTER_SIZE(s)) + ") ?");
     s.PERSPECTIVE_TEXT_LOW = ask_perspective(
         "Do you want the text on the low resolution plots to be drawn in perspective?", 'n');
     s.PERSPECTIVE_TEXT_HIGH = ask_perspective(
@@ -425,33 +385,7 @@ void ASK_PLOT_PARAMETERS(Settings& s) {
     s.PERSPECTIVE_HEADER = ask_perspective(
         "Do you want the plot header for hi-res plots to be in perspective?", 'n');
     con::line("What character size do you want for the header on high resolution plots?");
-    s.HEADER_SIZE = ask_size("(" + recommended(recommended_header_size(s)) + ")");
-    s.DISK_FILE = 'y';
-}
-
-void TAKE_DEFAULTS(Settings& s) {
-    s.SPECIAL_FONT = 'N';
-    s.FONT_FILE_NAME1.clear();
-    s.FONT_FILE_NAME2.clear();
-    s.ORIENTATION = 'h';
-    switch (s.HIRES_PRINTER) {
-    case 1: s.HORIZONTAL_PIXELS = 778, s.VERTICAL_PIXELS = 960, s.DENSITY = 120; break;
-    case 2: s.HORIZONTAL_PIXELS = 728, s.VERTICAL_PIXELS = 728, s.DENSITY = 100; break;
-    case 5: s.HORIZONTAL_PIXELS = 1792, s.VERTICAL_PIXELS = 1216, s.DENSITY = 180; break;
-    default: s.HORIZONTAL_PIXELS = 2400, s.VERTICAL_PIXELS = 2100, s.DENSITY = 300; break;
-    }
-    if (s.HIRES_PRINTER >= 3) {  // the LaserJets and the 24-pin printer
-        s.SPECIAL_FONT = 'Y';
-        s.FONT_FILE_NAME1 = s.FONT_FILE_NAME2 = "GAR12RB0.USP";
-    }
-    s.LINE_THICKNESS_LOW = 1;
-    s.LINE_THICKNESS_HIGH = static_cast<std::int16_t>(recommended_line_width(s));
-    s.CHARACTER_SIZE_LOW = 1;
-    s.CHARACTER_SIZE_HIGH = static_cast<std::int16_t>(recommended_character_size(s));
-    s.HEADER_SIZE = static_cast<std::int16_t>(default_header_size(s));
-    s.PERSPECTIVE_TEXT_LOW = 'n';
-    s.PERSPECTIVE_TEXT_HIGH = 'y';
-    s.PERSPECTIVE_HEADER = 'n';
+    s.HEADER_SIZE = ask_size("(" + recommended(RECOMMENDED_HEADER_SIZE(s)) + ")");
     s.DISK_FILE = 'y';
 }
 

@@ -35,6 +35,5 @@ void ASK_DISK_PAGING(Settings& s);
 // defaults.
 bool ASK_SKIP(Settings& s);
 void ASK_PLOT_PARAMETERS(Settings& s);
-void TAKE_DEFAULTS(Settings& s);
 void CLOSING_SCREEN();
 
