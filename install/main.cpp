@@ -6,6 +6,7 @@
 #include "install_files.h"
 #include "platform/console.h"
 #include "platform/exit.h"
+#include "plot_rules.h"
 
 int main(int argc, char** argv) {
     start_program(argc, argv);  // the parameters are not used

@@ -72,30 +72,6 @@ TEST(InstallFiles, BatchFilesNameTheGraphicsDirectory) {
     EXPECT_EQ(file_bytes(SCATTER_BAT_LINES(s)), crlf("fmtpick " + s.PATH_NAME + "Std_scat.hdr\n"));
 }
 
-TEST(InstallRules, DefaultsByPrinter) {
-    struct Case {
-        int printer;
-        const char* lines8to23;  // pixels .. second font name
-    };
-    const Case cases[] = {
-        {1, "778\n960\n120\n1\n1\n1\n2\nn\ny\nn\n2\nh\ny\nN\n\n\n"},
-        {2, "728\n728\n100\n1\n1\n1\n1\nn\ny\nn\n1\nh\ny\nN\n\n\n"},
-        {3, "2400\n2100\n300\n1\n2\n1\n1\nn\ny\nn\n1\nh\ny\nY\nGAR12RB0.USP\nGAR12RB0.USP\n"},
-        {4, "2400\n2100\n300\n1\n2\n1\n1\nn\ny\nn\n1\nh\ny\nY\nGAR12RB0.USP\nGAR12RB0.USP\n"},
-        {5, "1792\n1216\n180\n1\n1\n1\n1\nn\ny\nn\n1\nh\ny\nY\nGAR12RB0.USP\nGAR12RB0.USP\n"},
-    };
-    for (const Case& c : cases) {
-        Settings s;
-        s.HIRES_PRINTER = static_cast<std::int16_t>(c.printer);
-        s.ORIENTATION = 'V';  // answers of an earlier run do not survive
-        s.FONT_FILE_NAME1 = "old.fnt";
-        TAKE_DEFAULTS(s);
-        Lines lines = ENVIRON_LINES(s);
-        Lines middle(lines.begin() + 7, lines.begin() + 23);
-        EXPECT_EQ(file_bytes(middle), crlf(c.lines8to23)) << "printer " << c.printer;
-    }
-}
-
 TEST(InstallRules, RecommendationsByDensityAndFont) {
     struct Case {
         int density;

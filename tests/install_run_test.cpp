@@ -1,0 +1,339 @@
+// Install run as a program in a scratch graphics directory, answered from a
+// script: the files it writes, byte for byte, and what it asks.
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "testkit.h"
+
+namespace {
+
+using testkit::crlf;
+
+std::size_t count(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+std::vector<std::string> split_lines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (auto end = bytes.find("\r\n"); end != std::string::npos;
+         start = end + 2, end = bytes.find("\r\n", start))
+        lines.push_back(bytes.substr(start, end - start));
+    return lines;
+}
+
+// A scratch graphics directory: it holds a copy of the installer as "Install".
+class Graphics {
+public:
+    explicit Graphics(const char* program_file = "Install") {
+        std::filesystem::copy_file(testkit::program("Install"), dir / program_file);
+        path = std::filesystem::canonical(dir.path()).string() + "/";
+    }
+
+    testkit::Run install(const std::string& keys) {
+        return testkit::run("Install", {}, keys, dir.path());
+    }
+    std::string file(const std::string& name) const { return dir.read(name); }
+    // Line n (from 1) of Environ.par.
+    std::string environ(int n) const {
+        auto lines = split_lines(file("Environ.par"));
+        return n <= static_cast<int>(lines.size()) ? lines[static_cast<std::size_t>(n - 1)]
+                                                   : "(missing)";
+    }
+    // Lines first to last of Environ.par, each followed by "\n".
+    std::string environ(int first, int last) const {
+        std::string text;
+        for (int n = first; n <= last; ++n) text += environ(n) + "\n";
+        return text;
+    }
+
+    testkit::TempDir dir;
+    std::string path;  // the directory as the installer sees it, ending with "/"
+};
+
+// Answers up to the skip question: HGC, an Epson on Lpt1 for both printers,
+// no disk paging.
+const std::string hgc_epsons = "3\n1\n3\n1\n3\nN\n";
+
+TEST(Install, WorkedExampleWritesAllFiveFiles) {
+    Graphics g;
+    // VGA, 14 on 1, Epson on Lpt1, LaserJet on Lpt2, no paging, skip: y.
+    auto run = g.install("4\n14\n1\n1\n3\n3\n4\nN\ny\n");
+    EXPECT_EQ(run.exit_code, 0) << run.screen;
+    EXPECT_EQ(g.file("Environ.par"),
+              crlf("vga\nepson\nlpt1\n14\n1\nlaserjet\nlpt2\n2400\n2100\n300\n1\n2\n1\n1\n"
+                   "n\ny\nn\n1\nh\ny\nY\nGAR12RB0.USP\nGAR12RB0.USP\nN\n"));
+    EXPECT_EQ(g.file("Plot.bat"),
+              crlf("Echo off\nshift\nplotter %0 %1 %2 %3 %4 %5 %6 %7 %8 %9\nprintout\n"));
+    EXPECT_EQ(g.file("Two_d.bat"), crlf("fmtpick " + g.path + "Std_2d.hdr\n"));
+    EXPECT_EQ(g.file("Three_d.bat"), crlf("fmtpick " + g.path + "Std_3d.hdr\n"));
+    EXPECT_EQ(g.file("Scatter.bat"), crlf("fmtpick " + g.path + "Std_scat.hdr\n"));
+    EXPECT_NE(run.screen.find(crlf(
+                  "\n ********************** Installation complete ************************\n\n\n"
+                  " The parameters specified during this installation procedure may be\n")),
+              std::string::npos);
+    EXPECT_NE(run.screen.find(" information on the PATH statement and AUTOEXEC.BAT file.\r\n"),
+              std::string::npos);
+}
+
+TEST(Install, DefaultsForEachPrinter) {
+    struct Case {
+        const char* printer;
+        const char* skip;  // any answer but n or N skips
+        const char* lines6to23;
+    };
+    const Case cases[] = {
+        {"1", "y", "epson\nlpt1\n778\n960\n120\n1\n1\n1\n2\nn\ny\nn\n2\nh\ny\nN\n\n\n"},
+        {"2", "", "prowriter\nlpt1\n728\n728\n100\n1\n1\n1\n1\nn\ny\nn\n1\nh\ny\nN\n\n\n"},
+        {"3", "Y", "laserjet\nlpt1\n2400\n2100\n300\n1\n2\n1\n1\nn\ny\nn\n1\nh\ny\nY\n"
+                   "GAR12RB0.USP\nGAR12RB0.USP\n"},
+        {"4", "x", "laserjet3\nlpt1\n2400\n2100\n300\n1\n2\n1\n1\nn\ny\nn\n1\nh\ny\nY\n"
+                   "GAR12RB0.USP\nGAR12RB0.USP\n"},
+        {"5", " n", "epson24\nlpt1\n1792\n1216\n180\n1\n1\n1\n1\nn\ny\nn\n1\nh\ny\nY\n"
+                    "GAR12RB0.USP\nGAR12RB0.USP\n"},
+    };
+    for (const Case& c : cases) {
+        Graphics g;
+        auto run = g.install("1\n1\n3\n" + std::string(c.printer) + "\n3\nN\n" + c.skip + "\n");
+        EXPECT_EQ(run.exit_code, 0) << c.printer << run.screen;
+        EXPECT_EQ(g.environ(6, 23), c.lines6to23) << "printer " << c.printer;
+        EXPECT_EQ(run.screen.find("orientation"), std::string::npos);
+    }
+}
+
+TEST(Install, CgaAndHgcAskNoColours) {
+    for (const char* card : {"1", "3"}) {
+        Graphics g;
+        auto run = g.install(std::string(card) + "\n1\n3\n1\n3\nN\ny\n");
+        EXPECT_EQ(run.exit_code, 0) << run.screen;
+        EXPECT_EQ(run.screen.find("color"), std::string::npos);
+        EXPECT_EQ(g.environ(1, 5), std::string(*card == '1' ? "cga" : "hercules") +
+                                       "\nepson\nlpt1\n1\n0\n");
+    }
+}
+
+TEST(Install, ColoursMustBeInRangeAndDiffer) {
+    Graphics g;
+    // EGA; 7 on 7 is refused; then 16 and 256 are out of range, a word is
+    // no number, and 12 on 0 is taken.
+    auto run = g.install("2\n7\n7\n\n16\n256\nseven\n12\n0\n1\n3\n1\n3\nN\ny\n");
+    EXPECT_EQ(run.exit_code, 0) << run.screen;
+    EXPECT_EQ(g.environ(1, 5), "ega\nepson\nlpt1\n12\n0\n");
+    EXPECT_EQ(count(run.screen, "Invalid color value\r\n"), 2u);
+    EXPECT_EQ(count(run.screen,
+                    "Error:  The foreground and background colors must not be the same.\r\n"
+                    "hit any key to continue...\r\n"),
+              1u);
+    EXPECT_EQ(count(run.screen, "What foreground color do you want to use?\r\n"
+                                " 0  Black\r\n 1  Blue\r\n"),
+              2u);
+    EXPECT_NE(run.screen.find("14  Yellow\r\n15  Bright white\r\n"), std::string::npos);
+}
+
+TEST(Install, MenuAnswersOutsideTheListAreAskedAgain) {
+    Graphics g;
+    // Screen: 0, 5, empty, a word and 65539 (not a 16-bit number) are
+    // refused; "3 HGC" is 3. Printer 6 and port 7 are refused too.
+    auto run = g.install("0\n5\n\nthree\n65539\n3 HGC\n6\n-1\n2\n7\n  5\n1\n1\nN\ny\n");
+    EXPECT_EQ(run.exit_code, 0) << run.screen;
+    EXPECT_EQ(count(run.screen, "Enter 1, 2, 3, or 4: "), 6u);
+    EXPECT_EQ(count(run.screen, "Enter 1, 2, 3, 4, or 5: "), 3u + 1u);
+    EXPECT_EQ(count(run.screen, "Enter choice (1-6): "), 2u + 1u);
+    EXPECT_EQ(g.environ(1, 7), "hercules\nprowriter\nlpt3\n1\n0\nepson\ncom1\n");
+}
+
+TEST(Install, PlotQuestionsWithRecommendationsByDensity) {
+    struct Case {
+        const char* printer;
+        const char* density_answers;  // LaserJets only
+        const char* density;
+        const char* font_answers;
+        const char* font_lines;  // lines 21 to 23
+        int line_width, character_size, header_size;  // as recommended
+    };
+    const Case cases[] = {
+        {"1", "", "120", "n\n", "n\n\n\n", 1, 2, 3},
+        {"2", "", "100", "x\n\nN\n", "N\n\n\n", 1, 1, 1},
+        {"3", "200\n331\n150\n", "150", "n\n", "n\n\n\n", 1, 2, 3},
+        {"4", "300\n", "300", "n\n", "n\n\n\n", 2, 3, 4},
+        {"4", "75\n", "75", "n\n", "n\n\n\n", 1, 1, 1},
+        {"4", "300\n", "300", "y\nlabel.fnt\nother font.fnt\n",
+         "y\nlabel.fnt\nother font.fnt\n", 2, 1, 1},
+        {"5", "", "180", "Y\nsmall.fnt\n\n", "Y\nsmall.fnt\n\n", 1, 1, 1},
+    };
+    const char* printer_names[] = {"", "epson", "prowriter", "laserjet", "laserjet3", "epson24"};
+    for (const Case& c : cases) {
+        Graphics g;
+        // The orientation is a key: x and q are ignored, V is taken. Then the
+        // pixels, the density, the font, the sizes and the perspective
+        // answers; a refused answer is asked again.
+        std::string keys = "1\n1\n3\n" + std::string(c.printer) + "\n3\nN\nn\n" + "xqV" +
+                           "800\n-960 pixels\n" + c.density_answers + c.font_answers +
+                           "2\n\nthree\n3\n4\n5\nyes\nq\n\nn\nN\n6\n";
+        auto run = g.install(keys);
+        EXPECT_EQ(run.exit_code, 0) << c.printer << run.screen;
+        EXPECT_EQ(g.environ(6, 23), std::string(printer_names[c.printer[0] - '0']) +
+                                        "\nlpt1\n800\n-960\n" + c.density +
+                                        "\n2\n3\n4\n5\ny\nn\nN\n6\nV\ny\n" + c.font_lines)
+            << "printer " << c.printer << " font " << c.font_answers;
+
+        std::string questions = crlf(
+            "What line width do you want for the low resolution plots (1 recommended) ?\n"
+            "What line width do you want for high resolution plots (" +
+            std::to_string(c.line_width) +
+            " recommended) ?\n"
+            "What Character size do you want for the low resolution plots (1 recommended) ?\n"
+            "What character size do you want for high resolution plots (" +
+            std::to_string(c.character_size) +
+            " recommended) ?\n"
+            "Do you want the text on the low resolution plots to be drawn in perspective?\n"
+            "(y or n; n is recommended): "
+            "Do you want the text on the high resolution plots to be drawn in perspective?\n"
+            "(y or n; y is recommended): (y or n; y is recommended): "
+            "(y or n; y is recommended): "
+            "Do you want the plot header for hi-res plots to be in perspective?\n"
+            "(y or n; n is recommended): "
+            "What character size do you want for the header on high resolution plots?\n"
+            "(" + std::to_string(c.header_size) + " recommended)\n");
+        EXPECT_NE(run.screen.find(questions), std::string::npos) << c.printer << run.screen;
+        // The keys of the orientation are not echoed: the next box follows.
+        EXPECT_NE(run.screen.find("(h or v)? \xE2\x95\x92"), std::string::npos);
+    }
+}
+
+TEST(Install, DensityAndFontQuestionsAreAskedUntilAnswered) {
+    Graphics g;
+    auto run = g.install("1\n1\n3\n3\n3\nN\nn\nh1400\n1100\n200\n331\n150\nq\n\nn\n"
+                         "1\n1\n1\n2\nn\ny\nn\n3\n");
+    EXPECT_EQ(run.exit_code, 0) << run.screen;
+    EXPECT_EQ(count(run.screen, "Enter the pixel density (75, 150, or 300): "), 3u);
+    EXPECT_NE(run.screen.find("will be produced if you select 1400 by 1100 pixels and 150 dots "
+                              "per inch\r\nresolution.\r\n\r\nEnter the number of horizontal"),
+              std::string::npos);
+    EXPECT_NE(run.screen.find("Do you want to use a special font for high resolution plots? "
+                              " (y or n): \r\n (y or n): \r\n (y or n): \r\nWhat line width"),
+              std::string::npos);
+    EXPECT_EQ(g.environ(8, 10), "1400\n1100\n150\n");
+}
+
+TEST(Install, SpecialPortCommands) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string ports;  // screen-dump port and command, high-resolution port and command
+        const char* line3;
+        const char* line7;
+    };
+    const Case cases[] = {
+        // Enter takes the offered command as it is.
+        {"6\nCOPY ZOVE.PLT PRN\n1\n6\n\r"s, "Special COPY ZOVE.PLT PRN",
+         "Special COPY ZOVE.PLT PRN"},
+        // End, three Backspaces, LPT1 and Enter edit it.
+        {"6\nCOPY ZOVE.PLT PRN\n1\n6\n\0O\b\b\bLPT1\r"s, "Special COPY ZOVE.PLT PRN",
+         "Special COPY ZOVE.PLT LPT1"},
+        // Esc leaves it as offered, whatever was typed.
+        {"6\ncat ZOVE.PLT\n1\n6\nxyz\x1b"s, "Special cat ZOVE.PLT", "Special cat ZOVE.PLT"},
+        // Without a screen-dump command the high-resolution one is typed.
+        {"4\n1\n6\nlpr -P wide ZOVE.PLT\n"s, "lpt2", "Special lpr -P wide ZOVE.PLT"},
+    };
+    for (const Case& c : cases) {
+        Graphics g;
+        auto run = g.install("1\n1\n" + c.ports + "N\ny\n");
+        EXPECT_EQ(run.exit_code, 0) << run.screen;
+        EXPECT_EQ(g.environ(3), c.line3);
+        EXPECT_EQ(g.environ(7), c.line7);
+        EXPECT_NE(run.screen.find(crlf("Enter the system command to be used for sending plots to "
+                                       "the high-\nresolution printer (i.e. send ZOVE.PLT to the "
+                                       "output device): \n")),
+                  std::string::npos);
+    }
+}
+
+TEST(Install, DiskPagingLetter) {
+    struct Case {
+        const char* answers;
+        const char* letter;
+        std::size_t asked;
+    };
+    const Case cases[] = {
+        {"  c:\n", "C", 1}, {"x\n\n   \nn\n", "N", 4}, {"M\n", "M", 1}, {"a drive\n", "A", 1},
+    };
+    for (const Case& c : cases) {
+        Graphics g;
+        auto run = g.install("1\n1\n3\n1\n3\n" + std::string(c.answers) + "y\n");
+        EXPECT_EQ(run.exit_code, 0) << run.screen;
+        EXPECT_EQ(g.environ(24), c.letter);
+        EXPECT_EQ(count(run.screen, "Please enter the drive letter for disk paging, or \"N\" for "
+                                    "none:\r\n"),
+                  c.asked);
+    }
+}
+
+std::string box(const std::string& middle) {
+    std::string top = "\xE2\x95\x92", bottom = "\xE2\x95\x98", side = "\xE2\x94\x82";
+    for (int i = 0; i < 78; ++i) top += "\xE2\x95\x90", bottom += "\xE2\x95\x90";
+    top += "\xE2\x95\x95";
+    bottom += "\xE2\x95\x9B";
+    return top + side + middle + side + bottom + "\r\n";
+}
+
+TEST(Install, TitleBoxes) {
+    Graphics g;
+    auto run = g.install(hgc_epsons + "y\n");
+    // 30 characters: 24 blanks on either side; 11: 33 on the left, 34 on the right.
+    EXPECT_NE(run.screen.find(box(std::string(24, ' ') + "Additional plot specifications" +
+                                  std::string(24, ' ')) +
+                              "\r\nSeveral questions"),
+              std::string::npos);
+    EXPECT_EQ(run.screen.find(box(std::string(33, ' ') + "Screen type" + std::string(34, ' ')) +
+                              "What type of screen card do you have?\r\n"),
+              run.screen.find("\xE2\x95\x92", 1));  // the second box of the run
+    EXPECT_EQ(run.screen.find("\xE2\x95\x92"), 0u);  // the title screen's box comes first
+}
+
+TEST(Install, BrokenOffRunKeepsTheOldSettings) {
+    Graphics g;
+    g.dir.write("Environ.par", "old settings\r\n");
+    g.dir.write("Plot.bat", "old\r\n");
+    auto run = g.install("4\n14\n");
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.screen.find("Error: the keyboard input has ended.\r\n"), std::string::npos);
+    EXPECT_EQ(g.file("Environ.par"), "old settings\r\n");
+    EXPECT_EQ(g.file("Plot.bat"),
+              crlf("Echo off\nshift\nplotter %0 %1 %2 %3 %4 %5 %6 %7 %8 %9\nprintout\n"));
+    EXPECT_TRUE(g.dir.exists("Scatter.bat"));
+}
+
+TEST(Install, RefusedOutsideTheGraphicsDirectory) {
+    testkit::TempDir dir;
+    dir.write("Installer", "not the program");
+    std::filesystem::create_directory(dir / "Install");  // a directory is no program file
+    auto run = testkit::run("Install", {}, hgc_epsons + "y\n", dir.path());
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.screen.find("\r\nThe installation program must be run from the graphics "
+                              "directory.\r\nProgram halted.\r\n"),
+              std::string::npos);
+    int entries = 0;
+    for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
+    EXPECT_EQ(entries, 2);
+
+    Graphics exe("Install.exe");  // the old program file's name is taken too
+    EXPECT_EQ(exe.install(hgc_epsons + "y\n").exit_code, 0);
+    EXPECT_TRUE(exe.dir.exists("Environ.par"));
+}
+
+TEST(Install, FileThatCannotBeWrittenEndsTheRun) {
+    Graphics g;
+    std::filesystem::create_directory(g.dir / "Two_d.bat");
+    auto run = g.install(hgc_epsons + "y\n");
+    EXPECT_EQ(run.exit_code, 5);
+    EXPECT_NE(run.screen.find("Runtime error 5 at creating " + g.path + "Two_d.bat.\r\n"),
+              std::string::npos);
+    EXPECT_EQ(g.file("Plot.bat"),
+              crlf("Echo off\nshift\nplotter %0 %1 %2 %3 %4 %5 %6 %7 %8 %9\nprintout\n"));
+    EXPECT_FALSE(g.dir.exists("Three_d.bat"));
+    EXPECT_EQ(run.screen.find("Screen type"), std::string::npos);
+}
+
+}  // namespace
