@@ -220,7 +220,9 @@ std::string header_middle(std::string_view title) {
     title = title.substr(0, screen_width - 2);
     std::size_t left = (78 - title.size()) / 2;
     std::size_t right = 78 - left - title.size();
-    return "\xB3" + SPACES.substr(0, left) + std::string(title) + SPACES.substr(0, right) + "\xB3";
+    std::string middle(1, '\xB3');
+    middle.append(SPACES, 0, left).append(title).append(SPACES, 0, right).push_back('\xB3');
+    return middle;
 }
 
 void HEADER(std::string_view title) {
@@ -385,7 +387,7 @@ void ASK_PLOT_PARAMETERS(Settings& s) {
     s.PERSPECTIVE_HEADER = ask_perspective(
         "Do you want the plot header for hi-res plots to be in perspective?", 'n');
     con::line("What character size do you want for the header on high resolution plots?");
-    s.HEADER_SIZE = ask_size("(" + recommended(RECOMMENDED_HEADER_SIZE(s)) + ")");
+    s.HEADER_SIZE = ask_size(std::string(1, '(').append(recommended(RECOMMENDED_HEADER_SIZE(s))) + ")");
     s.DISK_FILE = 'y';
 }
 

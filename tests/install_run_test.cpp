@@ -2,6 +2,9 @@
 // script: the files it writes, byte for byte, and what it asks.
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include "testkit.h"
 
@@ -334,6 +337,83 @@ TEST(Install, FileThatCannotBeWrittenEndsTheRun) {
               crlf("Echo off\nshift\nplotter %0 %1 %2 %3 %4 %5 %6 %7 %8 %9\nprintout\n"));
     EXPECT_FALSE(g.dir.exists("Three_d.bat"));
     EXPECT_EQ(run.screen.find("Screen type"), std::string::npos);
+}
+
+// On a terminal: the screens are drawn in bright white on blue, the answers
+// are echoed, and the terminal is given back in its own mode and colours.
+TEST(Install, OnATerminal) {
+    Graphics g;
+    std::string installer = testkit::program("Install");
+    // The installer runs as a child of this body, which reports the
+    // terminal's mode once it has ended.
+    auto body = [&] {
+        termios before;
+        tcgetattr(STDIN_FILENO, &before);
+        pid_t pid = fork();
+        if (pid == 0) {
+            if (chdir(g.dir.path().c_str()) != 0) _exit(126);
+            execl(installer.c_str(), "Install", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        termios after;
+        tcgetattr(STDIN_FILENO, &after);
+        bool same = after.c_lflag == before.c_lflag && after.c_iflag == before.c_iflag;
+        std::string report = "\r\n[exit " + std::to_string(WEXITSTATUS(status)) +
+                             (same ? ", mode given back]" : ", mode changed]");
+        if (write(STDOUT_FILENO, report.data(), report.size()) < 0) _exit(1);
+    };
+    std::vector<testkit::Step> steps = {
+        {"Enter 1, 2, 3, or 4: ", "4\r"},
+        {"Bright white", "14\r"},
+        {"Bright white", "1\r"},
+        {"Enter 1, 2, 3, 4, or 5: ", "1\r"},
+        {"Enter choice (1-6): ", "6\r"},
+        {"output device): ", "lpr ZOVE.PLT\r"},
+        {"Enter 1, 2, 3, 4, or 5: ", "3\r"},
+        {"Enter choice (1-6): ", "6\r"},
+        {"output device): ", "\x1b[F -P laser\r"},  // End, then more of the command
+        {"for none:", "c\r"},
+        {"(y or n): ", "y\r"},
+    };
+    auto run = testkit::run_in_pty_child(body, steps, {}, 20);
+    ASSERT_NE(run.screen.find("[exit 0, mode given back]"), std::string::npos) << run.screen;
+    EXPECT_EQ(g.environ(1, 7), "vga\nepson\nSpecial lpr ZOVE.PLT\n14\n1\nlaserjet\n"
+                               "Special lpr ZOVE.PLT -P laser\n");
+    EXPECT_EQ(g.environ(24), "C");
+
+    // The screen-type question as it stood on the terminal.
+    std::size_t asked = run.screen.find("Enter 1, 2, 3, or 4: ") + 21;
+    auto first = testkit::view_terminal(run.screen.substr(0, asked));
+    EXPECT_EQ(first.rows[0], box("").substr(0, 80 * 3));  // the top line of the box
+    EXPECT_EQ(first.rows[1], "\xE2\x94\x82" + std::string(33, ' ') + "Screen type" +
+                                 std::string(34, ' ') + "\xE2\x94\x82");
+    EXPECT_EQ(first.rows[4].substr(0, 37), "What type of screen card do you have?");
+    EXPECT_EQ(first.rows[10].substr(0, 21), "Enter 1, 2, 3, or 4: ");
+    EXPECT_EQ(first.cursor_x, 22);
+    EXPECT_EQ(first.cursor_y, 11);
+    const int blue = 4;  // in the terminal's numbering
+    for (int y : {0, 12, 24})
+        for (int x : {0, 40, 79}) EXPECT_EQ(first.background[y][x], blue) << x << "," << y;
+
+    auto last = testkit::view_terminal(run.screen.substr(0, run.screen.find("\r\n[exit")));
+    // The answer typed for the disk is echoed.
+    std::size_t echo = run.screen.find('c', run.screen.find("for none:"));
+    auto paging = testkit::view_terminal(run.screen.substr(0, echo + 1));
+    EXPECT_EQ(paging.rows[14].substr(0, 30), "Please enter the drive letter ");
+    EXPECT_EQ(paging.rows[15].substr(0, 2), "c ");
+
+    // The closing screen, with the cursor in column 1 of row 24, and the
+    // terminal's own colours after the end.
+    EXPECT_EQ(last.rows[1].substr(0, 70),
+              " ********************** Installation complete ************************");
+    EXPECT_EQ(last.rows[11].substr(0, 57),
+              " information on the PATH statement and AUTOEXEC.BAT file.");
+    EXPECT_EQ(last.cursor_x, 1);
+    EXPECT_EQ(last.cursor_y, 24);
+    EXPECT_EQ(last.background[0][0], blue);
+    EXPECT_TRUE(last.colours_reset);
 }
 
 }  // namespace

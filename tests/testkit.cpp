@@ -3,6 +3,7 @@
 #include "platform/console.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -212,6 +213,105 @@ std::string TempDir::read(const std::string& name) const { return read_file(*thi
 
 bool TempDir::exists(const std::string& name) const {
     return std::filesystem::exists(*this / name);
+}
+
+TerminalView view_terminal(const std::string& bytes) {
+    constexpr int width = 80, height = 25;
+    std::vector<std::vector<std::string>> cells(height, std::vector<std::string>(width, " "));
+    TerminalView view;
+    view.background.assign(height, std::vector<int>(width, -1));
+    int x = 1, y = 1, top = 1, bottom = height, saved_x = 1, saved_y = 1;
+    int background = -1;
+    auto erase = [&](int row, int from, int to) {
+        for (int c = from; c <= to && c <= width; ++c) {
+            cells[row - 1][c - 1].assign(1, ' ');
+            view.background[row - 1][c - 1] = background;
+        }
+    };
+    auto line_feed = [&] {
+        if (y != bottom) {
+            y = std::min(y + 1, height);
+            return;
+        }
+        for (int r = top; r < bottom; ++r) {
+            cells[r - 1] = cells[r];
+            view.background[r - 1] = view.background[r];
+        }
+        erase(bottom, 1, width);
+    };
+    for (std::size_t i = 0; i < bytes.size();) {
+        unsigned char b = static_cast<unsigned char>(bytes[i]);
+        if (b == 0x1b && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+            std::size_t end = i + 2;
+            while (end < bytes.size() && !(bytes[end] >= 0x40 && bytes[end] <= 0x7e)) ++end;
+            std::string params = bytes.substr(i + 2, end - i - 2);
+            char final = end < bytes.size() ? bytes[end] : 0;
+            i = end + 1;
+            if (!params.empty() && params[0] == '?') continue;  // modes
+            std::vector<int> n;
+            std::stringstream in(params);
+            for (std::string part; std::getline(in, part, ';');) n.push_back(part.empty() ? 0 : std::stoi(part));
+            auto arg = [&](std::size_t k, int fallback) {
+                return k < n.size() && n[k] > 0 ? n[k] : fallback;
+            };
+            switch (final) {
+            case 'H': y = std::min(arg(0, 1), height), x = std::min(arg(1, 1), width); break;
+            case 'A': y = std::max(y - arg(0, 1), 1); break;
+            case 'B': y = std::min(y + arg(0, 1), height); break;
+            case 'C': x = std::min(x + arg(0, 1), width); break;
+            case 'D': x = std::max(x - arg(0, 1), 1); break;
+            case 'X': erase(y, x, x + arg(0, 1) - 1); break;
+            case 'K': erase(y, x, width); break;
+            case 'J':
+                if (arg(0, 0) == 2)
+                    for (int r = 1; r <= height; ++r) erase(r, 1, width);
+                break;
+            case 'r': top = arg(0, 1), bottom = arg(1, height), x = 1, y = 1; break;
+            case 'm':
+                if (n.empty()) n.push_back(0);
+                for (int code : n) {
+                    if (code == 0) background = -1;
+                    if (code >= 40 && code <= 47) background = code - 40;
+                }
+                view.colours_reset = background == -1 &&
+                                     (n.back() == 0 || params.empty());
+                break;
+            }
+            continue;
+        }
+        if (b == 0x1b) {
+            char c = i + 1 < bytes.size() ? bytes[i + 1] : 0;
+            if (c == 'D') line_feed();
+            if (c == '7') saved_x = x, saved_y = y;
+            if (c == '8') x = saved_x, y = saved_y;
+            i += 2;
+            continue;
+        }
+        if (b == '\r') {
+            x = 1, ++i;
+        } else if (b == '\n') {
+            line_feed(), ++i;
+        } else if (b == '\b') {
+            x = std::max(x - 1, 1), ++i;
+        } else if (b < 0x20) {
+            ++i;
+        } else {
+            std::size_t length = b < 0x80 ? 1 : b < 0xe0 ? 2 : b < 0xf0 ? 3 : 4;
+            if (x > width) x = 1, line_feed();  // pending wrap
+            cells[y - 1][x - 1] = bytes.substr(i, length);
+            view.background[y - 1][x - 1] = background;
+            ++x;
+            i += length;
+        }
+    }
+    for (auto& row : cells) {
+        std::string text;
+        for (auto& cell : row) text += cell;
+        view.rows.push_back(text);
+    }
+    view.cursor_x = std::min(x, width);
+    view.cursor_y = y;
+    return view;
 }
 
 std::string crlf(const std::string& text) {

@@ -73,6 +73,20 @@ private:
     std::string path_;
 };
 
+// What an 80 x 25 terminal shows after it was sent BYTES (the screen of a
+// pseudo-terminal run): the text of each row (UTF-8), the cursor, and for
+// each cell the background colour set by the last colour sequence before it
+// was written or erased (0 to 7, -1 for the terminal's own). Knows the
+// sequences the suite sends: cursor placement and moves, erasing, index,
+// scroll region, colours, and modes, which it ignores.
+struct TerminalView {
+    std::vector<std::string> rows;  // 25 rows of 80 cells each
+    int cursor_x = 1, cursor_y = 1;
+    std::vector<std::vector<int>> background;
+    bool colours_reset = true;  // the last colour sequence gave the terminal's own colours
+};
+TerminalView view_terminal(const std::string& bytes);
+
 // Text with LF line ends turned into CR LF, for writing expected files.
 std::string crlf(const std::string& text);
 
