@@ -325,9 +325,11 @@ void put(unsigned char c) {
         cx = wx1;
         return;
     case '\n':
+        // Once tied to the top left, rows are reached by cursor placement
+        // instead, which never scrolls the terminal unasked.
         if (!drawing()) {
             emit("\n");
-        } else if (cy < wy2 && tx == cx && ty == cy) {
+        } else if (!synced && cy < wy2 && tx == cx && ty == cy) {
             emit_line_feed();
             ++ty;
         }
