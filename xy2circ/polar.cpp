@@ -1,0 +1,254 @@
+#include "polar.h"
+
+#include <cctype>
+#include <cmath>
+#include <string>
+
+#include "dialogue.h"
+#include "numtext.h"
+#include "platform/console.h"
+#include "platform/exit.h"
+#include "platform/files.h"
+#include "platform/keyboard.h"
+#include "plotfile.h"
+#include "real6.h"
+#include "realfmt.h"
+
+namespace {
+
+// Held to full extended precision.
+constexpr long double pi = 3.14159265358979324L;
+constexpr long double half_pi = 1.57079632679489662L;
+
+// Dash patterns of the data curves, eight bits each: 255 is solid, 170 dots.
+constexpr int LINE_PATTERNS[8] = {255, 170, 238, 252, 204, 250, 246, 250};
+
+// Sine and cosine in extended precision. The angle is brought into
+// [-pi/4, pi/4] here, by multiples of pi/2 held in three parts whose first two
+// multiply exactly; the library's general reduction is far slower and is left
+// for angles beyond about four million.
+constexpr long double two_over_pi = 0.636619772367581343075535053490057448L;
+constexpr long double half_pi_hi = 0xc90fdaa221p-39L;
+constexpr long double half_pi_mid = 0x34611a6263p-78L;
+constexpr long double half_pi_lo = 0x3145c06e0e689481p-142L;
+
+void sin_cos(long double x, long double& sine, long double& cosine) {
+    if (!(std::fabs(x) < 0x1p22L)) {
+        sine = std::sin(x);
+        cosine = std::cos(x);
+        return;
+    }
+    long double quarters = x * two_over_pi;
+    auto k = static_cast<long long>(quarters + (quarters < 0 ? -0.5L : 0.5L));
+    long double r = ((x - k * half_pi_hi) - k * half_pi_mid) - k * half_pi_lo;
+    long double s = std::sin(r), c = std::cos(r);
+    switch (k & 3) {
+    case 0: sine = s, cosine = c; break;
+    case 1: sine = c, cosine = -s; break;
+    case 2: sine = -s, cosine = -c; break;
+    default: sine = -c, cosine = s; break;
+    }
+}
+
+void write_real(TextFile& output, double value) {
+    static std::string text;  // reused: millions of values are written
+    text.clear();
+    append_wide(text, value);
+    output.write_line(text);
+}
+void write_integer(TextFile& output, long long value) { output.write_line(format_integer(value)); }
+
+void copy_lines(TextFile& input, TextFile& output, int count) {
+    for (int i = 0; i < count; ++i) output.write_line(input.read_line());
+}
+
+bool is_directive(const std::string& line) {
+    return !line.empty() && (line[0] == 'B' || line[0] == 'b' || line[0] == 'D' || line[0] == 'd');
+}
+
+// The number of the next number line; up to two directive lines before it
+// are passed over.
+double read_number_line(TextFile& input) {
+    static std::string line, rest;  // reused: the body is read in long runs
+    line = input.read_line();
+    for (int skipped = 0; skipped < 2 && is_directive(line); ++skipped) line = input.read_line();
+    rest = line;
+    int error;
+    double value = NEXT_NUMBER(rest, error);
+    if (error != 0) {
+        con::line("Error in input data file: the line");
+        con::line(line);
+        con::line("is not a valid number.");
+        end_program(1);
+    }
+    return value;
+}
+
+// After a point count of -1: the curve label (x, y and text) copied through,
+// then the real point count, written and returned.
+std::int32_t copy_label_and_count(TextFile& input, TextFile& output) {
+    copy_lines(input, output, 3);
+    std::int32_t count = read_integer_line(input);
+    write_integer(output, count);
+    return count;
+}
+
+std::int32_t copy_point_count(TextFile& input, TextFile& output) {
+    std::int32_t count = read_integer_line(input);
+    write_integer(output, count);
+    return count == -1 ? copy_label_and_count(input, output) : count;
+}
+
+class PolarWriter {
+public:
+    PolarWriter(TextFile& output, const POLAR_PLOT& plot) : output_(output), plot_(plot) {}
+
+    // The point at radius r and angle theta (degrees when DEGREES is on).
+    void WRITE_POLAR_POINT(double r, double theta) {
+        if (plot_.DEGREES) theta = static_cast<double>((pi * theta) / 180);
+        long double sine, cosine;
+        sin_cos(orientation(theta), sine, cosine);
+        write_real(output_, static_cast<double>(r * sine));
+        write_real(output_, static_cast<double>(r * cosine));
+    }
+
+    // A radial line's label, shifted left so that the text sits across the
+    // line's end; theta in radians.
+    void WRITE_LABEL_POSITION(double r, double theta) {
+        long double sine, cosine;
+        sin_cos(orientation(theta), sine, cosine);
+        write_real(output_, static_cast<double>(r * sine - plot_.CIRCLES * (0.03L * plot_.STEP)));
+        write_real(output_, static_cast<double>(r * cosine));
+    }
+
+    // Angle a and magnitude m of an input point, on the radial scale.
+    void convert_point(double a, double m) {
+        double v = m;
+        if (plot_.LOGARITHMIC) {
+            // Decibels of amplitudes (F = 20) take the magnitude's absolute
+            // value; a zero has no logarithm and goes to the centre, as
+            // non-positive values do on the other scales.
+            if (m > 0 || (plot_.FACTOR == 20 && m != 0))
+                v = static_cast<double>(plot_.FACTOR * LOG10(Real6(std::fabs(m))).value());
+            else
+                v = static_cast<double>((plot_.MIN / plot_.FACTOR) * plot_.FACTOR);
+        }
+        double r = static_cast<double>(static_cast<long double>(v) - plot_.MIN);
+        if (r < 0) r = 0;
+        WRITE_POLAR_POINT(r, a);
+    }
+
+    void data_curves(TextFile& input, std::int32_t curves, std::int32_t points) {
+        for (std::int32_t i = 1; i <= curves; ++i) {
+            output_.write_line("y");
+            output_.write_line("n");
+            input.skip_line();
+            input.skip_line();
+            if (i > 1) output_.write_line("dotted " + format_integer(LINE_PATTERNS[(i - 1) % 8]));
+            for (std::int32_t k = 0; k < points; ++k) {
+                double angle = read_number_line(input);
+                double magnitude = read_number_line(input);
+                convert_point(angle, magnitude);
+            }
+            if (i < curves) points = copy_point_count(input, output_);
+        }
+    }
+
+    // 36 radial lines every 10 degrees, labelled every 30, then the circles.
+    void grid() {
+        plot_.DEGREES = false;
+        const std::int32_t n = plot_.CIRCLES;
+        const long double step = plot_.STEP;
+        const double length = static_cast<double>(1.2L * (n * step));
+        for (int k = 0; k < 36; ++k) {
+            const double theta = static_cast<double>((pi * (10 * k)) / 180);
+            if (k % 3 == 0) {
+                output_.write_line("-1");
+                WRITE_LABEL_POSITION(static_cast<double>(1.05L * length), theta);
+                write_integer(output_, 10 * k);
+            }
+            if (k % 9 != 0) {
+                output_.write_line("-2");
+                output_.write_line("-3");
+                output_.write_line("1");
+            }
+            output_.write_line("2");
+            output_.write_line("y");
+            output_.write_line("n");
+            WRITE_POLAR_POINT(0, theta);
+            WRITE_POLAR_POINT(length, theta);
+        }
+        for (std::int32_t c = 1; c <= n; ++c) {
+            output_.write_line("-1");
+            write_real(output_, static_cast<double>(n * (0.01L * step)));
+            write_real(output_, static_cast<double>(n * (0.03L * step) + c * step));
+            output_.write_line(format_fixed(static_cast<double>(plot_.MIN + c * step), 1));
+            output_.write_line("-3");
+            output_.write_line("1");
+            output_.write_line("361");
+            output_.write_line("y");
+            output_.write_line("n");
+            const double radius = static_cast<double>(c * step);
+            for (int a = 0; a <= 360; ++a)
+                WRITE_POLAR_POINT(radius, static_cast<double>((pi * a) / 180));
+        }
+    }
+
+private:
+    double orientation(double theta) const {
+        return plot_.ALTERNATE ? theta : static_cast<double>(half_pi - theta);
+    }
+
+    TextFile& output_;
+    POLAR_PLOT plot_;
+};
+
+}  // namespace
+
+bool set_scale(POLAR_PLOT& plot, std::int32_t output_type) {
+    switch (output_type) {
+    case 0: plot.LOGARITHMIC = false; return true;
+    case 1: plot.LOGARITHMIC = true, plot.FACTOR = 10; return true;
+    case 2: plot.LOGARITHMIC = true, plot.FACTOR = 20; return true;
+    case 3: plot.LOGARITHMIC = true, plot.FACTOR = 1; return true;
+    default: return false;
+    }
+}
+
+void scan_options(POLAR_PLOT& plot, int first_parameter) {
+    for (int n = first_parameter; n <= param_count(); ++n) {
+        for (char c : param_str(n)) {
+            if (c == 'd' || c == 'D') plot.DEGREES = true;
+            if (c == 'a' || c == 'A') plot.ALTERNATE = true;
+        }
+    }
+}
+
+void ask_overwrite(std::string_view name) {
+    con::write(name);
+    con::write(" already exists.  Overwrite? (y or n): ");
+    for (;;) {
+        std::string answer = kbd::read_line();
+        char c = answer.empty() ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(answer[0])));
+        if (c == 'Y') return;
+        if (c == 'N') {
+            con::line("Program halted.");
+            end_program(1);
+        }
+        con::write("Please enter y or n: ");
+    }
+}
+
+void convert_to_polar(TextFile& input, TextFile& output, POLAR_PLOT plot) {
+    PLOT_HEADER header;
+    CLEAR_HEADER(header);
+    READ_HEADER(input, header);
+    const std::int32_t curves = header.LINE_COUNT;
+    std::int32_t points = header.POINT_COUNT;
+    header.LINE_COUNT = static_cast<std::int32_t>(std::int64_t{curves} + 36 + plot.CIRCLES);
+    WRITE_HEADER(output, header);
+    if (points == -1) points = copy_label_and_count(input, output);
+    PolarWriter writer(output, plot);
+    writer.data_curves(input, curves, points);
+    writer.grid();
+}
