@@ -68,26 +68,48 @@ int parse_real(std::string_view text, double& value) {
     value = 0;
     std::size_t i = skip_blanks(text);
     std::size_t start = i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    // The digits are also gathered as an integer mantissa while they fit.
+    std::uint64_t mantissa = 0;
+    int significant = 0, decimals = 0;
+    auto take = [&](char c) {
+        if (mantissa != 0 || c != '0') ++significant;
+        if (significant <= 19) mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
+    };
     std::size_t digits = 0;
-    while (i < text.size() && is_digit(text[i])) ++i, ++digits;
+    while (i < text.size() && is_digit(text[i])) take(text[i++]), ++digits;
     if (i < text.size() && text[i] == '.') {
         ++i;
-        while (i < text.size() && is_digit(text[i])) ++i, ++digits;
+        while (i < text.size() && is_digit(text[i])) take(text[i++]), ++digits, ++decimals;
     }
     if (digits == 0) return position(i);
+    int exponent = 0;
     if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
         ++i;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        bool negative_exponent = false;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative_exponent = text[i++] == '-';
         std::size_t first = i;
-        int exponent = 0;
         for (; i < text.size() && is_digit(text[i]); ++i) {
             exponent = exponent * 10 + (text[i] - '0');
             if (exponent >= 4999) return position(i);
         }
         if (i == first) return position(i);
+        if (negative_exponent) exponent = -exponent;
     }
     if (i < text.size()) return position(i);
+    // A mantissa below 2^53 and a power of ten up to 10^22 are both exact, so
+    // one multiplication or division gives the correctly rounded value.
+    static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const int scale = exponent - decimals;
+    if (significant <= 19 && mantissa <= (std::uint64_t{1} << 53) && scale >= -22 && scale <= 22) {
+        double m = static_cast<double>(mantissa);
+        value = scale < 0 ? m / powers[-scale] : m * powers[scale];
+        if (negative) value = -value;
+        return 0;
+    }
     // The text is valid: from_chars gives the correctly rounded double (it
     // takes no '+' and no leading '.', which the grammar allows).
     char number[320];
@@ -131,6 +153,20 @@ double next_number(std::string& line, int& error, bool strict) {
     std::size_t end = i;
     while (end < line.size() && in_token(line[end])) ++end;
     std::string_view raw(line.data() + i, end - i);
+
+    // Most tokens need none of the repairs below: they are converted as they
+    // stand (the letter case of E does not matter to the conversion).
+    auto is_e = [](char c) { return c == 'E' || c == 'e'; };
+    bool plain = !raw.empty() && raw[0] != '.' && !(raw.size() >= 2 && raw[0] == '-' && raw[1] == '.') &&
+                 !is_e(raw.back());
+    for (std::size_t k = 1; plain && k < raw.size(); ++k) plain = !(is_e(raw[k]) && is_e(raw[k - 1]));
+    if (plain) {
+        double value;
+        error = parse_real(raw, value);
+        line.erase(0, end);
+        if (error != 0) return std::bit_cast<double>(~std::uint64_t{0});
+        return value;
+    }
 
     // Repairs: .5 is 0.5, -.5 is -0.5, 2E is 2E0.
     std::string token;

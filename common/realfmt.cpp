@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -48,8 +49,9 @@ constexpr int frac_bits = 27;
 
 bool exact_digits(double a, Decimal& d) {
     if (a >= 0x1p100) return false;
-    double scaled = std::ldexp(a, frac_bits);
-    if (scaled != std::floor(scaled)) return false;
+    double scaled = a * static_cast<double>(std::uint64_t{1} << frac_bits);  // exact
+    if (scaled < 0x1p63 && static_cast<double>(static_cast<std::uint64_t>(scaled)) != scaled)
+        return false;  // a fraction below 2^-27 remains
     auto n = static_cast<u128>(scaled);
     u128 whole = n >> frac_bits;
     u128 frac = n & ((u128(1) << frac_bits) - 1);
@@ -76,7 +78,12 @@ void library_digits(double a, std::chars_format format, int precision, Decimal& 
             d.digits[d.count++] = *p;
     }
     if (point < 0) point = d.count;
-    if (*p == 'e') point = 1 + std::atoi(p + 1);  // one digit before the point
+    if (*p == 'e') {  // one digit before the point
+        int exponent = 0;
+        const char* digits = p + 1 + (p[1] == '+');
+        std::from_chars(digits, end, exponent);
+        point = 1 + exponent;
+    }
     d.point = point;
     strip_leading_zeros(d);
 }
@@ -108,12 +115,38 @@ void round_to(Decimal& d, int keep) {
     while (d.count < keep) d.digits[d.count++] = '0';
 }
 
+// The written form from the standard library's scientific digits of a
+// nonzero value: d.ddd...e[+-]xx, already rounded to the digits wanted.
+void append_library_scientific(std::string& out, double value, int digits, int exponent_digits) {
+    char text[64];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, std::fabs(value),
+                                   std::chars_format::scientific, digits - 1);
+    const char* e = text;
+    while (e < end && *e != 'e') ++e;
+    bool negative = e + 1 < end && e[1] == '-';
+    int exponent = 0;
+    for (const char* p = e + 2; p < end; ++p) exponent = exponent * 10 + (*p - '0');
+    if (negative) exponent = -exponent;
+    out.push_back(std::signbit(value) ? '-' : ' ');
+    out.append(text, static_cast<std::size_t>(e - text));
+    if (digits == 1) out.push_back('.');
+    out.push_back('E');
+    out.push_back(exponent < 0 ? '-' : '+');
+    char exp_text[16];
+    int n = append_u128(exp_text, static_cast<unsigned>(std::abs(exponent)), exponent_digits);
+    out.append(exp_text, static_cast<std::size_t>(n));
+}
+
 }  // namespace
 
-std::string format_scientific(double value, int digits, int exponent_digits) {
+void append_scientific(std::string& out, double value, int digits, int exponent_digits) {
     double a = std::fabs(value);
     Decimal d;
-    if (!exact_digits(a, d)) library_digits(a, std::chars_format::scientific, digits - 1, d);
+    if (!exact_digits(a, d)) {
+        if (digits <= 17 && std::isfinite(a))
+            return append_library_scientific(out, value, digits, exponent_digits);
+        library_digits(a, std::chars_format::scientific, digits - 1, d);
+    }
     bool zero = d.count == 0 || a == 0;
     if (!zero) {
         round_to(d, digits);
@@ -124,8 +157,6 @@ std::string format_scientific(double value, int digits, int exponent_digits) {
     }
     int exponent = zero ? 0 : d.point - 1;
 
-    std::string out;
-    out.reserve(static_cast<std::size_t>(digits + exponent_digits + 5));
     out.push_back(std::signbit(value) ? '-' : ' ');
     out.push_back(d.digits[0]);
     out.push_back('.');
@@ -135,6 +166,12 @@ std::string format_scientific(double value, int digits, int exponent_digits) {
     char exp_text[16];
     int n = append_u128(exp_text, static_cast<unsigned>(std::abs(exponent)), exponent_digits);
     out.append(exp_text, static_cast<std::size_t>(n));
+}
+
+std::string format_scientific(double value, int digits, int exponent_digits) {
+    std::string out;
+    out.reserve(static_cast<std::size_t>(digits + exponent_digits + 5));
+    append_scientific(out, value, digits, exponent_digits);
     return out;
 }
 
