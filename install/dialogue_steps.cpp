@@ -41,18 +41,18 @@ bool first_number(const std::string& line, std::int32_t& value) {
 
 // A menu or number answer: the prompt (possibly empty) is written again until
 // a line begins with a number.
-std::int32_t read_number(std::string_view prompt) {
+std::int16_t read_number(std::string_view prompt) {
     for (;;) {
         con::write(prompt);
         std::int32_t value;
-        if (first_number(kbd::read_line(), value)) return value;
+        if (first_number(kbd::read_line(), value)) return static_cast<std::int16_t>(value);
     }
 }
 
 std::int16_t read_choice(std::string_view prompt, int low, int high) {
     for (;;) {
-        std::int32_t value = read_number(prompt);
-        if (value >= low && value <= high) return static_cast<std::int16_t>(value);
+        std::int16_t value = read_number(prompt);
+        if (value >= low && value <= high) return value;
     }
 }
 
@@ -74,17 +74,9 @@ char read_yes_or_no(std::string_view prompt) {
 
 std::string read_text() { return cut(kbd::read_line()); }
 
-// A key press, not echoed. An extended key arrives as 0 and its scan code,
-// which is taken with it so that it is never mistaken for a key of its own.
-int read_plain_key() {
-    int key = kbd::read_key();
-    if (key == 0) kbd::read_key();
-    return key == 0 ? -1 : key;
-}
-
 // "Hit any key": takes the key; at the end of a script the run goes on.
 void wait_for_any_key() {
-    if (kbd::wait_key()) read_plain_key();
+    if (kbd::wait_key()) read_key_pair();
 }
 
 // --- The questions ---
@@ -113,7 +105,7 @@ std::uint8_t ask_color(std::string_view question) {
     con::line(question);
     DISPLAY_COLOR_OPTIONS();
     for (;;) {
-        std::int32_t value = read_number("");
+        std::int16_t value = read_number("");
         if (value >= 0 && value <= 15) return static_cast<std::uint8_t>(value);
         con::line("Invalid color value");
     }
@@ -141,16 +133,23 @@ std::vector<std::string_view> bit_map_advice(int printer) {
     }
 }
 
-std::string recommended(int r) { return std::to_string(r) + " recommended"; }
+// A question that names its recommended value R: BEFORE, R, " recommended", AFTER.
+std::string recommended(std::string_view before, int r, std::string_view after) {
+    std::string text(before);
+    text.append(std::to_string(r)).append(" recommended").append(after);
+    return text;
+}
 
 void ask_orientation(Settings& s) {
     HEADER("High resolution plot orientation");
     empty_line();
     con::write("What orientation do you want for the high-resolution plots (h or v)? ");
+    // A key press, not echoed; an extended key comes with its scan code, so
+    // that the scan code is never taken for a key of its own.
     for (;;) {
-        int key = read_plain_key();
-        if (key == 'h' || key == 'H' || key == 'v' || key == 'V') {
-            s.ORIENTATION = static_cast<char>(key);
+        KeyPair k = read_key_pair();
+        if (k.key == 'h' || k.key == 'H' || k.key == 'v' || k.key == 'V') {
+            s.ORIENTATION = static_cast<char>(k.key);
             return;
         }
     }
@@ -163,16 +162,11 @@ void ask_bit_map(Settings& s) {
     empty_line();
     lines(bit_map_advice(s.HIRES_PRINTER));
     empty_line();
-    s.HORIZONTAL_PIXELS = static_cast<std::int16_t>(read_number("Enter the number of horizontal pixels: "));
-    s.VERTICAL_PIXELS = static_cast<std::int16_t>(read_number("Enter the number of vertical pixels:   "));
+    s.HORIZONTAL_PIXELS = read_number("Enter the number of horizontal pixels: ");
+    s.VERTICAL_PIXELS = read_number("Enter the number of vertical pixels:   ");
     if (IS_LASERJET(s.HIRES_PRINTER)) {
-        for (;;) {
-            std::int32_t d = read_number("Enter the pixel density (75, 150, or 300): ");
-            if (d == 75 || d == 150 || d == 300) {
-                s.DENSITY = static_cast<std::int16_t>(d);
-                break;
-            }
-        }
+        do s.DENSITY = read_number("Enter the pixel density (75, 150, or 300): ");
+        while (s.DENSITY != 75 && s.DENSITY != 150 && s.DENSITY != 300);
     } else {
         s.DENSITY = static_cast<std::int16_t>(FIXED_DENSITY(s.HIRES_PRINTER));
     }
@@ -198,7 +192,7 @@ void ask_font(Settings& s) {
 
 std::int16_t ask_size(std::string_view question) {
     con::line(question);
-    return static_cast<std::int16_t>(read_number(""));
+    return read_number("");
 }
 
 char ask_perspective(std::string_view question, char recommendation) {
@@ -249,7 +243,9 @@ void TITLE_SCREEN() {
     con::line(indent + "Plot Suite graphics tools");
     empty_line();
     screen::text_color(bright_white);
-    for (std::string_view credit : {"Written by the Plot Suite team", "First version: December 2026",
+    // Author, first version, last revision, version number.
+    for (std::string_view credit : {"Written by the Plot Suite team",
+                                    "First version: December 2026",
                                     "Last revision: December 2026", "Version 1.0"})
         con::line(indent + std::string(credit));
     empty_line();
@@ -373,13 +369,14 @@ void ASK_PLOT_PARAMETERS(Settings& s) {
     ask_font(s);
     s.LINE_THICKNESS_LOW =
         ask_size("What line width do you want for the low resolution plots (1 recommended) ?");
-    s.LINE_THICKNESS_HIGH = ask_size("What line width do you want for high resolution plots (" +
-                                     recommended(RECOMMENDED_LINE_WIDTH(s)) + ") ?");
+    s.LINE_THICKNESS_HIGH =
+        ask_size(recommended("What line width do you want for high resolution plots (",
+                             RECOMMENDED_LINE_WIDTH(s), ") ?"));
     s.CHARACTER_SIZE_LOW = ask_size(
         "What Character size do you want for the low resolution plots (1 recommended) ?");
     s.CHARACTER_SIZE_HIGH =
-        ask_size("What character size do you want for high resolution plots (" +
-                 recommended(RECOMMENDED_CHARACTER_SIZE(s)) + ") ?");
+        ask_size(recommended("What character size do you want for high resolution plots (",
+                             RECOMMENDED_CHARACTER_SIZE(s), ") ?"));
     s.PERSPECTIVE_TEXT_LOW = ask_perspective(
         "Do you want the text on the low resolution plots to be drawn in perspective?", 'n');
     s.PERSPECTIVE_TEXT_HIGH = ask_perspective(
@@ -387,7 +384,7 @@ void ASK_PLOT_PARAMETERS(Settings& s) {
     s.PERSPECTIVE_HEADER = ask_perspective(
         "Do you want the plot header for hi-res plots to be in perspective?", 'n');
     con::line("What character size do you want for the header on high resolution plots?");
-    s.HEADER_SIZE = ask_size(std::string(1, '(').append(recommended(RECOMMENDED_HEADER_SIZE(s))) + ")");
+    s.HEADER_SIZE = ask_size(recommended("(", RECOMMENDED_HEADER_SIZE(s), ")"));
     s.DISK_FILE = 'y';
 }
 

@@ -169,10 +169,11 @@ TEST(Install, PlotQuestionsWithRecommendationsByDensity) {
     const char* printer_names[] = {"", "epson", "prowriter", "laserjet", "laserjet3", "epson24"};
     for (const Case& c : cases) {
         Graphics g;
-        // The orientation is a key: x and q are ignored, V is taken. Then the
-        // pixels, the density, the font, the sizes and the perspective
-        // answers; a refused answer is asked again.
-        std::string keys = "1\n1\n3\n" + std::string(c.printer) + "\n3\nN\nn\n" + "xqV" +
+        // The orientation is a key: x, q and Up (NUL H) are ignored, V is
+        // taken. Then the pixels, the density, the font, the sizes and the
+        // perspective answers; a refused answer is asked again.
+        std::string keys = "1\n1\n3\n" + std::string(c.printer) + "\n3\nN\nn\n" + "xq" +
+                           std::string("\0H", 2) + "V" +
                            "800\n-960 pixels\n" + c.density_answers + c.font_answers +
                            "2\n\nthree\n3\n4\n5\nyes\nq\n\nn\nN\n6\n";
         auto run = g.install(keys);
