@@ -251,9 +251,6 @@ TEST(PutLabel, NamesAndErrors) {
 TEST(PutLabel, OnATerminalTheFormIsDrawnAndTheTerminalGivenBack) {
     testkit::TempDir dir;
     dir.write("in.dat", three_labels);
-    const std::string rule = "\xe2\x94\x80";  // the horizontal line, as UTF-8
-    std::string rule12;
-    for (int i = 0; i < 12; ++i) rule12 += rule;
     std::vector<testkit::Step> steps{
         {"Ctrl-X Exit", "\x1b[B\x1b[B"},  // Down, Down: to the first text
         {"", "\x1b[F!"},                  // End, then typing
@@ -261,25 +258,64 @@ TEST(PutLabel, OnATerminalTheFormIsDrawnAndTheTerminalGivenBack) {
     };
     auto run = testkit::run_pty("Put_Label", {"in", "out"}, steps, dir.path());
     EXPECT_EQ(run.exit_code, 0) << run.screen;
-    const std::string& s = run.screen;
-    EXPECT_NE(s.find("\x1b[?1049h"), std::string::npos);  // the alternate screen
-    EXPECT_NE(s.find("Put Label"), std::string::npos);
-    EXPECT_NE(s.find(" X Position    Y Position     Text"), std::string::npos);
-    EXPECT_NE(s.find(rule12 + "  " + rule12 + "    " + rule), std::string::npos);
-    EXPECT_NE(s.find("\xe2\x86\x93 Next field   \xe2\x86\x91 Previous Field   "
-                     "\xe2\x86\x92\xe2\x86\x90 Cursor Control   Ctrl-X Exit"),
-              std::string::npos);
-    EXPECT_NE(s.find("\x1b[0;30;47m"), std::string::npos);  // black on light grey
-    EXPECT_NE(s.find("\x1b[0;97;44m"), std::string::npos);  // white on blue
-    // Given back: the normal screen, the scroll region and the colours reset,
-    // and nothing drawn after that.
-    auto back = s.rfind("\x1b[?1049l");
-    ASSERT_NE(back, std::string::npos);
-    EXPECT_EQ(s.find("\x1b[?1049h", back), std::string::npos);
-    EXPECT_NE(s.rfind("\x1b[0m"), std::string::npos);
-    EXPECT_EQ(s.find("\x1b[0;", back), std::string::npos);
     EXPECT_EQ(dir.read("out.dat"), expected({{one, one, "first!"}, {two, two, "second"},
                                              {three, three, "third"}}));
+    const std::string& s = run.screen;
+
+    // The form as it stood when Ctrl-X came: everything drawn before the
+    // screen was cleared for the last time.
+    auto last_clear = s.rfind("\x1b[0m\x1b[H\x1b[2J");
+    ASSERT_NE(last_clear, std::string::npos);
+    testkit::TerminalView form = testkit::view_terminal(s.substr(0, last_clear));
+    auto line = [](int n) {  // n horizontal lines, as UTF-8
+        std::string r;
+        for (int i = 0; i < n; ++i) r += "\xe2\x94\x80";
+        return r;
+    };
+    auto padded = [](std::string text, int cells) {
+        return text + std::string(static_cast<std::size_t>(cells), ' ');
+    };
+    EXPECT_EQ(form.rows[0], padded(std::string(35, ' ') + "Put Label", 36));
+    EXPECT_EQ(form.rows[1], std::string(80, ' '));
+    EXPECT_EQ(form.rows[4], padded(" X Position    Y Position     Text", 80 - 34));
+    EXPECT_EQ(form.rows[5], padded(line(12) + "  " + line(12) + "    " + line(42), 8));
+    EXPECT_EQ(form.rows[6], padded("    1.000000      1.000000    first!", 80 - 36));
+    EXPECT_EQ(form.rows[8], padded("    3.000000      3.000000    third", 80 - 35));
+    EXPECT_EQ(form.rows[9], std::string(80, ' '));  // rows without a label: blanks
+    EXPECT_EQ(form.rows[24],
+              std::string(7, ' ') +
+                  "\xe2\x86\x93 Next field   \xe2\x86\x91 Previous Field   "
+                  "\xe2\x86\x92\xe2\x86\x90 Cursor Control   Ctrl-X Exit" +
+                  std::string(8, ' '));
+    // Backgrounds in the terminal's colour numbers: 7 light grey, 4 blue.
+    EXPECT_EQ(form.background[0][0], 7);
+    EXPECT_EQ(form.background[24][78], 7);
+    EXPECT_EQ(form.background[6][10], 4);   // blue where the form wrote,
+    EXPECT_EQ(form.background[6][40], -1);  // the starting colours elsewhere
+    EXPECT_EQ(form.background[24][79], -1); // column 80 of the key line is never written
+    EXPECT_EQ(form.cursor_x, 37);           // after the typed "!"
+    EXPECT_EQ(form.cursor_y, 7);
+
+    // Given back: the normal screen in the terminal's own colours, nothing
+    // drawn after it.
+    auto back = s.rfind("\x1b[?1049l");
+    ASSERT_NE(back, std::string::npos);
+    EXPECT_NE(s.find("\x1b[?1049h"), std::string::npos);
+    EXPECT_EQ(s.find("\x1b[?1049h", back), std::string::npos);
+    EXPECT_EQ(s.find("\x1b[0;", back), std::string::npos);
+    EXPECT_TRUE(testkit::view_terminal(s).colours_reset);
+}
+
+TEST(PutLabel, CtrlCOnTheFormGivesTheTerminalBack) {
+    testkit::TempDir dir;
+    dir.write("in.dat", three_labels);
+    std::vector<testkit::Step> steps{{"Ctrl-X Exit", "ab\x03"}};
+    auto run = testkit::run_pty("Put_Label", {"in", "out"}, steps, dir.path());
+    EXPECT_EQ(run.exit_code, -1);  // ended by the signal
+    auto back = run.screen.rfind("\x1b[?1049l");
+    ASSERT_NE(back, std::string::npos) << run.screen;
+    EXPECT_EQ(run.screen.find("\x1b[0;", back), std::string::npos);
+    EXPECT_NE(run.screen.find("\x1b[0m", run.screen.rfind("\x1b[0;")), std::string::npos);
 }
 
 }  // namespace

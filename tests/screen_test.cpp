@@ -2,97 +2,11 @@
 // the screen copy, and what goes out off a terminal.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <array>
-#include <vector>
-
 #include "platform/console.h"
 #include "platform/screen.h"
+#include "testkit.h"
 
 namespace {
-
-// A small terminal of 80 x 25 that understands the control sequences the
-// drawing uses, to see whether what it shows is what the model holds.
-class Terminal {
-public:
-    Terminal() {
-        for (auto& row : cells) row.fill(" ");
-    }
-
-    void feed(const std::string& bytes) {
-        for (std::size_t i = 0; i < bytes.size();) {
-            unsigned char c = static_cast<unsigned char>(bytes[i]);
-            if (c == 0x1b && i + 1 < bytes.size() && bytes[i + 1] == '[') {
-                std::size_t end = i + 2;
-                while (end < bytes.size() && !(bytes[end] >= 0x40 && bytes[end] <= 0x7e)) ++end;
-                csi(bytes.substr(i + 2, end - i - 2), bytes[end]);
-                i = end + 1;
-            } else if (c == 0x1b) {
-                char k = bytes[i + 1];
-                if (k == 'D') line_feed();
-                if (k == '7') saved_x = x, saved_y = y;
-                if (k == '8') x = saved_x, y = saved_y;
-                i += 2;
-            } else if (c == '\r') {
-                x = 1, ++i;
-            } else if (c == '\n') {
-                line_feed(), ++i;
-            } else {
-                std::size_t n = c < 0x80 ? 1 : c < 0xe0 ? 2 : c < 0xf0 ? 3 : 4;
-                if (x > 80) x = 1, line_feed();
-                cells[y - 1][x - 1] = bytes.substr(i, n);
-                ++x;
-                i += n;
-            }
-        }
-    }
-
-    std::array<std::array<std::string, 80>, 25> cells;
-    int x = 1, y = 1;
-
-private:
-    void line_feed() {
-        if (y == bottom) {
-            for (int r = top; r < bottom; ++r) cells[r - 1] = cells[r];
-            cells[bottom - 1].fill(" ");
-        } else if (y < 25) {
-            ++y;
-        }
-    }
-
-    void csi(const std::string& params, char final) {
-        if (!params.empty() && params[0] == '?') return;  // modes
-        std::vector<int> p;
-        std::size_t at = 0;
-        while (at <= params.size()) {
-            std::size_t semi = params.find(';', at);
-            if (semi == std::string::npos) semi = params.size();
-            p.push_back(semi > at ? std::stoi(params.substr(at, semi - at)) : 0);
-            at = semi + 1;
-        }
-        int n = p[0] ? p[0] : 1;
-        switch (final) {
-        case 'H': y = p[0] ? p[0] : 1, x = p.size() > 1 && p[1] ? p[1] : 1; break;
-        case 'A': y = std::max(1, y - n); break;
-        case 'B': y = std::min(25, y + n); break;
-        case 'C': x = std::min(80, x + n); break;
-        case 'D': x = std::max(1, std::min(80, x) - n); break;
-        case 'X':
-            for (int i = 0; i < n && x + i <= 80; ++i) cells[y - 1][x - 1 + i] = " ";
-            break;
-        case 'J':
-            for (auto& row : cells) row.fill(" ");
-            break;
-        case 'r':
-            top = p[0] ? p[0] : 1, bottom = p.size() > 1 && p[1] ? p[1] : 25;
-            x = y = 1;
-            break;
-        }
-    }
-
-    int top = 1, bottom = 25;
-    int saved_x = 1, saved_y = 1;
-};
 
 class ScreenTest : public ::testing::Test {
 protected:
@@ -240,13 +154,14 @@ TEST_F(ScreenTest, OffATerminalOnlyCharactersCarriageReturnsAndLineFeedsGoOut) {
 
 // The terminal, fed what was drawn, shows the model's characters and cursor.
 void expect_terminal_shows_model(const std::string& drawn) {
-    Terminal t;
-    t.feed(drawn);
-    for (int y = 1; y <= screen::rows; ++y)
-        for (int x = 1; x <= screen::columns; ++x)
-            ASSERT_EQ(t.cells[y - 1][x - 1], con::glyph(screen::char_at(x, y))) << x << "," << y;
-    EXPECT_EQ(t.x, screen::where_x());  // the window is the whole screen here
-    EXPECT_EQ(t.y, screen::where_y());
+    testkit::TerminalView view = testkit::view_terminal(drawn);
+    for (int y = 1; y <= screen::rows; ++y) {
+        std::string row;
+        for (int x = 1; x <= screen::columns; ++x) row += con::glyph(screen::char_at(x, y));
+        ASSERT_EQ(view.rows[y - 1], row) << "row " << y;
+    }
+    EXPECT_EQ(view.cursor_x, screen::where_x());  // the window is the whole screen here
+    EXPECT_EQ(view.cursor_y, screen::where_y());
 }
 
 TEST_F(ScreenTest, TheTerminalShowsWhatTheModelHolds) {
