@@ -1,5 +1,7 @@
 #include "lineedit.h"
 
+#include <algorithm>
+
 #include "dialogue.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
@@ -43,6 +45,14 @@ void LineEditor::apply(KeyPair k) {
     } else if (k.key != enter) {
         type(static_cast<char>(k.key));
     }
+}
+
+void LineEditor::show_instead(const std::string& other) {
+    place(0);
+    con::write(other);
+    if (text_.size() > other.size()) con::write(std::string(text_.size() - other.size(), ' '));
+    written_up_to(std::max(text_.size(), other.size()));
+    place(0);
 }
 
 void LineEditor::place(std::size_t index) {

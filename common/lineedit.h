@@ -34,6 +34,9 @@ public:
     // is typed. A character that would make the text longer than its maximum
     // is not taken.
     void apply(KeyPair k);
+    // Shows other text in place of the edited one (blanking what is left of
+    // the longer) and puts the cursor at the start; the edit itself is kept.
+    void show_instead(const std::string& other);
 
 private:
     void place(std::size_t index);

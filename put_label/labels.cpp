@@ -172,7 +172,10 @@ void EDIT_FIELD(const std::string& initial, std::string& result, unsigned char& 
         if (key_char != ctrl_q) editor.apply({key_char, key_scan});
         if (ends_edit(key_char, key_scan)) break;
         GET_KEY();
-        if (real_esc()) return;
+        if (real_esc()) {  // the field shows its text again
+            if (editor.text() != initial) editor.show_instead(initial);
+            return;
+        }
         if (ends_edit(key_char, key_scan)) break;
     }
     result = editor.text();

@@ -145,6 +145,14 @@ TEST(PutLabel, EditingKeys) {
     }
 }
 
+TEST(PutLabel, EscShowsTheFieldsTextAgain) {
+    auto r = put_label(three_labels, to_field(2) + "zzzzzzz" + Esc + "!" + CtrlX);
+    // Off a terminal only the characters go out: the typing, then the old text
+    // over it with blanks for the rest, then the next edit at the start.
+    EXPECT_NE(r.run.screen.find("zzzzzzzfirst  !"), std::string::npos);
+    EXPECT_EQ(r.output, expected({{one, one, "!irst"}, {two, two, "second"}, {three, three, "third"}}));
+}
+
 TEST(PutLabel, FieldsThatAreNoNumbersAreReportedAndGiveZero) {
     // Row 4 gets a text only; row 1's X becomes a word; row 2's Y a value
     // beyond what a position can hold.
