@@ -37,6 +37,21 @@ int error_from_errno(int errnum, std::string_view path, bool writing) {
     }
 }
 
+int erase(const std::string& name) {
+    if (::unlink(name.c_str()) == 0) return 0;
+    return error_from_errno(errno, name);  // a directory gives EISDIR: 5
+}
+
+std::string current_directory() {
+    std::string path(256, '\0');
+    while (!::getcwd(path.data(), path.size())) {
+        if (errno != ERANGE) return {};
+        path.resize(path.size() * 2);
+    }
+    path.resize(path.find('\0'));
+    return path;
+}
+
 }  // namespace dos
 
 namespace binary {

@@ -1,0 +1,85 @@
+// Sweeper: deletes the plot output files (plot.plt, in any letter case) of a
+// directory tree and reports how many bytes were freed.
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/dirsearch.h"
+#include "platform/exit.h"
+#include "platform/files.h"
+#include "platform/terminal.h"
+
+namespace {
+
+std::int64_t TOTAL_SIZE = 0;
+
+// On a terminal the status line goes out as the walk goes, but not more often
+// than the eye can follow; off a terminal the console's buffer decides.
+void show_progress() {
+    if (!term::output_is_tty()) return;
+    using clock = std::chrono::steady_clock;
+    static clock::time_point last;
+    auto now = clock::now();
+    if (now - last < std::chrono::milliseconds(50)) return;
+    last = now;
+    con::flush();
+}
+
+// Deletes the plot file of directory P (a path ending in "/", or empty for the
+// current directory), then walks every subdirectory of P the same way. Links
+// to directories are not entered: they may lead out of the tree or round it.
+void SEARCH_DIRECTORY(const std::string& P) {
+    con::write("\rSearching ");
+    con::write(P);
+    con::clear_eol();
+    show_progress();
+
+    dir::SearchRec plot;
+    if (dir::find_first(P + "plot.plt", 0x3F, plot) == 0) {
+        con::write("\rRemoving ");
+        con::write(P);
+        con::line("Plot.plt");
+        std::string name = P + plot.name;  // the file as it is named, whatever its case
+        if (int code = dos::erase(name)) fatal_error(code, "deleting " + name);
+        TOTAL_SIZE += static_cast<std::int64_t>(plot.size);
+    }
+
+    dir::SearchRec entry;
+    for (int rc = dir::find_first(P + "*.*", dir::directory, entry); rc == 0;
+         rc = dir::find_next(entry)) {
+        if ((entry.attr & dir::directory) && !entry.link && entry.name != "." && entry.name != "..")
+            SEARCH_DIRECTORY(P + entry.name + "/");
+    }
+}
+
+void show_usage() {
+    con::end_line();
+    con::line("Usage:    sweeper [pathname]");
+    con::line(" pathname  - directory to start searching through");
+    con::line("             the directory (and all subdirectories) are searched for");
+    con::line("             ZOVE.PLT files and the files found are deleted");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    con::line("Sweeper utility    --   Removes all plot.PLT files");
+    std::string start = argc > 1 ? argv[1] : dos::current_directory();
+    if (argc > 1 && start == "?") {
+        show_usage();
+        end_program(0);
+    }
+    // The walk appends names to the path directly, so it must end in "/".
+    if (!start.empty() && start.back() != '/') start += '/';
+
+    TOTAL_SIZE = 0;
+    SEARCH_DIRECTORY(start);
+
+    con::write("\r");
+    con::write(std::to_string(TOTAL_SIZE));
+    con::write(" Bytes recoverd");
+    con::clear_eol();
+    con::end_line();
+    end_program(0);
+}

@@ -1,0 +1,139 @@
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "testkit.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string banner = "Sweeper utility    --   Removes all plot.PLT files\r\n";
+
+// The status and removal lines of a transcript, in the order written.
+std::vector<std::string> events(const std::string& screen) {
+    std::vector<std::string> found;
+    std::size_t start = 0;
+    while (start < screen.size()) {
+        std::size_t end = screen.find_first_of("\r\n", start);
+        if (end == std::string::npos) end = screen.size();
+        std::string piece = screen.substr(start, end - start);
+        if (piece.starts_with("Searching ") || piece.starts_with("Removing "))
+            found.push_back(piece);
+        start = end + 1;
+    }
+    return found;
+}
+
+// The walk is depth first: each directory's removal comes right after its own
+// status line, and everything below a directory comes in one run.
+void expect_depth_first(const std::vector<std::string>& ev) {
+    for (std::size_t i = 0; i < ev.size(); ++i) {
+        if (!ev[i].starts_with("Searching ")) continue;
+        std::string dir = ev[i].substr(10);
+        std::size_t last = i;
+        for (std::size_t k = i + 1; k < ev.size(); ++k) {
+            std::string path = ev[k].substr(ev[k].find(' ') + 1);
+            if (path.starts_with(dir)) {
+                EXPECT_EQ(last, k - 1) << "the subtree of " << dir << " is split at " << ev[k];
+                last = k;
+            }
+        }
+        if (i + 1 < ev.size() && ev[i + 1] == "Removing " + dir + "Plot.plt") continue;
+        for (std::size_t k = i + 1; k < ev.size(); ++k)
+            EXPECT_NE(ev[k], "Removing " + dir + "Plot.plt") << "not right after its status line";
+    }
+}
+
+std::set<std::string> with_prefix(const std::vector<std::string>& ev, const std::string& prefix) {
+    std::set<std::string> out;
+    for (const auto& e : ev)
+        if (e.starts_with(prefix)) out.insert(e.substr(prefix.size()));
+    return out;
+}
+
+TEST(Sweeper, WalksTheTreeDeletingEveryPlotFile) {
+    testkit::TempDir tmp;
+    for (auto d : {"t/A/A1", "t/A/A2", "t/B", "t/.hid", "outside"}) fs::create_directories(tmp / d);
+    struct File {
+        const char* name;
+        std::size_t size;
+        bool deleted;
+    } files[] = {
+        {"t/plot.plt", 1000, true},   {"t/A/Plot.Plt", 2345, true}, {"t/A/A1/PLOT.PLT", 10, true},
+        {"t/B/plot.plt", 5, true},    // read-only
+        {"t/A/A2/plot.plt.bak", 7, false}, {"t/zove.plt", 7, false},
+        {"t/.hid/plot.plt", 7, false}, {"outside/plot.plt", 7, false},
+        {"plot.plt", 7, false},       // beside the start directory, not in it
+    };
+    for (const File& f : files) tmp.write(f.name, std::string(f.size, 'p'));
+    chmod((tmp / "t/B/plot.plt").c_str(), 0444);
+    fs::create_directory_symlink(tmp / "outside", tmp / "t/A/out");
+    fs::create_directory_symlink(tmp / "t", tmp / "t/A/A2/up");
+
+    auto r = testkit::run("Sweeper", {"t"}, "", tmp.path());
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_TRUE(r.screen.starts_with(banner + "\rSearching t/\r")) << r.screen;
+    EXPECT_TRUE(r.screen.ends_with("\r3360 Bytes recoverd\r\n")) << r.screen;
+    auto ev = events(r.screen);
+    EXPECT_EQ(with_prefix(ev, "Searching "),
+              (std::set<std::string>{"t/", "t/A/", "t/A/A1/", "t/A/A2/", "t/B/"}));
+    EXPECT_EQ(with_prefix(ev, "Removing "),
+              (std::set<std::string>{"t/Plot.plt", "t/A/Plot.plt", "t/A/A1/Plot.plt",
+                                     "t/B/Plot.plt"}));
+    expect_depth_first(ev);
+    for (const File& f : files) EXPECT_EQ(tmp.exists(f.name), !f.deleted) << f.name;
+}
+
+TEST(Sweeper, TotalCountsFilesBeyondTwoGigabytes) {
+    testkit::TempDir tmp;
+    fs::create_directories(tmp / "t/big");
+    for (auto [name, size] : {std::pair{"t/plot.plt", 3ull << 30}, {"t/big/PLOT.plt", 2ull << 30}}) {
+        tmp.write(name, "");
+        ASSERT_EQ(truncate((tmp / name).c_str(), static_cast<off_t>(size)), 0);  // sparse
+    }
+    auto r = testkit::run("Sweeper", {"t/"}, "", tmp.path());
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_TRUE(r.screen.ends_with("\r5368709120 Bytes recoverd\r\n")) << r.screen;
+}
+
+TEST(Sweeper, UsageAndStartPaths) {
+    testkit::TempDir tmp;
+    tmp.write("plot.plt", "12345");
+    std::string here = fs::canonical(tmp.path()).string() + "/";
+    struct Case {
+        std::vector<std::string> args;
+        std::string screen;
+        bool deleted;
+    } cases[] = {
+        {{"?", "more"},
+         banner + "\r\nUsage:    sweeper [pathname]\r\n"
+                  " pathname  - directory to start searching through\r\n"
+                  "             the directory (and all subdirectories) are searched for\r\n"
+                  "             ZOVE.PLT files and the files found are deleted\r\n",
+         false},
+        {{"missing"}, banner + "\rSearching missing/\r0 Bytes recoverd\r\n", false},
+        {{}, banner + "\rSearching " + here + "\rRemoving " + here + "Plot.plt\r\n\r5 Bytes recoverd\r\n",
+         true},
+    };
+    for (const Case& c : cases) {
+        auto r = testkit::run("Sweeper", c.args, "", tmp.path());
+        std::string what = c.args.empty() ? "no parameter" : c.args[0];
+        EXPECT_EQ(r.exit_code, 0) << what;
+        EXPECT_EQ(r.screen, c.screen) << what;
+        EXPECT_EQ(tmp.exists("plot.plt"), !c.deleted) << what;
+    }
+}
+
+TEST(Sweeper, APlotFileThatCannotBeDeletedEndsTheRun) {
+    testkit::TempDir tmp;
+    fs::create_directories(tmp / "t/Plot.plt");
+    auto r = testkit::run("Sweeper", {"t/"}, "", tmp.path());
+    EXPECT_EQ(r.exit_code, 5);
+    EXPECT_EQ(r.screen, banner + "\rSearching t/\rRemoving t/Plot.plt\r\n"
+                                 "Runtime error 5 at deleting t/Plot.plt.\r\n");
+}
+
+}  // namespace
