@@ -136,4 +136,14 @@ TEST(Sweeper, APlotFileThatCannotBeDeletedEndsTheRun) {
                                  "Runtime error 5 at deleting t/Plot.plt.\r\n");
 }
 
+TEST(Sweeper, OnATerminalTheStatusLineIsRewrittenInPlace) {
+    testkit::TempDir tmp;
+    fs::create_directories(tmp / "t/a");
+    tmp.write("t/a/plot.plt", "123");
+    auto r = testkit::run_pty("Sweeper", {"t"}, {}, tmp.path());
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.screen, banner + "\rSearching t/\x1b[K\rSearching t/a/\x1b[K"
+                                 "\rRemoving t/a/Plot.plt\r\n\r3 Bytes recoverd\x1b[K\r\n");
+}
+
 }  // namespace

@@ -77,6 +77,13 @@ int next_match(Search& s, SearchRec& rec) {
         if ((attr & hidden) && !(s.mask & hidden)) continue;
         if ((dots || entry->d_type == DT_DIR) && !(s.mask & directory)) continue;
         if (!matches(s.pattern, entry->d_name)) continue;
+        if (dots) {  // the directory itself and its parent, as plain directories
+            rec.attr = directory;
+            rec.size = 0;
+            rec.name = entry->d_name;
+            rec.link = false;
+            return 0;
+        }
 
         int fd = dirfd(s.handle);
         struct stat st;
