@@ -8,6 +8,7 @@
 #include "platform/dirsearch.h"
 #include "platform/exit.h"
 #include "platform/files.h"
+#include "platform/screen.h"
 #include "platform/terminal.h"
 
 namespace {
@@ -32,7 +33,7 @@ void show_progress() {
 void SEARCH_DIRECTORY(const std::string& P) {
     con::write("\rSearching ");
     con::write(P);
-    con::clear_eol();
+    screen::clear_eol();
     show_progress();
 
     dir::SearchRec plot;
@@ -79,7 +80,7 @@ int main(int argc, char** argv) {
     con::write("\r");
     con::write(std::to_string(TOTAL_SIZE));
     con::write(" Bytes recoverd");
-    con::clear_eol();
+    screen::clear_eol();
     con::end_line();
     end_program(0);
 }

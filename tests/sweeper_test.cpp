@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <regex>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -142,8 +143,12 @@ TEST(Sweeper, OnATerminalTheStatusLineIsRewrittenInPlace) {
     tmp.write("t/a/plot.plt", "123");
     auto r = testkit::run_pty("Sweeper", {"t"}, {}, tmp.path());
     EXPECT_EQ(r.exit_code, 0);
-    EXPECT_EQ(r.screen, banner + "\rSearching t/\x1b[K\rSearching t/a/\x1b[K"
-                                 "\rRemoving t/a/Plot.plt\r\n\r3 Bytes recoverd\x1b[K\r\n");
+    // Each status line and the total line clear the rest of their screen line.
+    const std::regex erase("\x1b\\[[0-9]*[XK]");
+    std::string marked = std::regex_replace(r.screen, erase, "#");
+    EXPECT_EQ(marked, banner + "\rSearching t/#\rSearching t/a/#"
+                               "\rRemoving t/a/Plot.plt\r\n\r3 Bytes recoverd#\r\n")
+        << r.screen;
 }
 
 }  // namespace

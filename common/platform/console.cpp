@@ -47,8 +47,4 @@ void clear_screen() {
     screen::clear();
 }
 
-void clear_eol() {
-    if (term::output_is_tty()) buffer.append("\x1b[K");
-}
-
 }  // namespace con

@@ -18,10 +18,6 @@ void flush();
 // the cursor at the top left (drawn on a terminal only).
 void clear_screen();
 
-// Clears the rest of the current screen line, from the cursor on (on a
-// terminal only).
-void clear_eol();
-
 // The UTF-8 form of one code page 437 byte (control bytes 1..31 show their glyphs).
 std::string_view glyph(unsigned char c);
 
