@@ -42,7 +42,7 @@ void SEARCH_DIRECTORY(const std::string& P) {
         con::write(P);
         con::line("Plot.plt");
         std::string name = P + plot.name;  // the file as it is named, whatever its case
-        if (int code = dos::erase(name)) fatal_error(code, "deleting " + name);
+        if (int code = binary::delete_file(name)) fatal_error(code, "deleting " + name);
         TOTAL_SIZE += static_cast<std::int64_t>(plot.size);
     }
 

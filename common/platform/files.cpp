@@ -37,11 +37,6 @@ int error_from_errno(int errnum, std::string_view path, bool writing) {
     }
 }
 
-int erase(const std::string& name) {
-    if (::unlink(name.c_str()) == 0) return 0;
-    return error_from_errno(errno, name);  // a directory gives EISDIR: 5
-}
-
 std::string current_directory() {
     std::string path(256, '\0');
     while (!::getcwd(path.data(), path.size())) {

@@ -29,9 +29,6 @@ constexpr int out_of_memory = 203;
 // The DOS number for an errno value met while opening or writing path.
 int error_from_errno(int errnum, std::string_view path, bool writing = false);
 
-// Deletes the file name: 0, or the DOS error number (5 for a directory).
-int erase(const std::string& name);
-
 // The current directory, as an absolute path; empty when it cannot be told.
 std::string current_directory();
 }  // namespace dos
