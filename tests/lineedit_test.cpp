@@ -104,7 +104,9 @@ TEST_F(LineEditTest, TheTextNeverGrowsBeyond80Characters) {
     testkit::feed_keys("b\r");  // overwriting inside a full text is fine
     std::string line = full;
     EDITLINE("", line);
-    EXPECT_EQ(line, "b" + full.substr(1));
+    std::string overwritten = full;
+    overwritten[0] = 'b';
+    EXPECT_EQ(line, overwritten);
 }
 
 TEST_F(LineEditTest, EditKeysAreOrdinaryKeysAndTheSixEditingKeys) {
