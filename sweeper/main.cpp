@@ -30,6 +30,8 @@ void show_progress() {
 // Deletes the plot file of directory P (a path ending in "/", or empty for the
 // current directory), then walks every subdirectory of P the same way. Links
 // to directories are not entered: they may lead out of the tree or round it.
+// Paths are never cut to the 255 characters of a string: a cut path would name
+// other files than the ones found.
 void SEARCH_DIRECTORY(const std::string& P) {
     con::write("\rSearching ");
     con::write(P);
@@ -71,7 +73,9 @@ int main(int argc, char** argv) {
         show_usage();
         end_program(0);
     }
-    // The walk appends names to the path directly, so it must end in "/".
+    // The walk appends names to the path directly, so it must end in "/". An
+    // empty path is the current directory as it stands; with a "/" it would be
+    // the root.
     if (!start.empty() && start.back() != '/') start += '/';
 
     TOTAL_SIZE = 0;

@@ -116,15 +116,17 @@ TEST(Sweeper, UsageAndStartPaths) {
                   "             ZOVE.PLT files and the files found are deleted\r\n",
          false},
         {{"missing"}, banner + "\rSearching missing/\r0 Bytes recoverd\r\n", false},
+        {{""}, banner + "\rSearching \rRemoving Plot.plt\r\n\r5 Bytes recoverd\r\n", true},
         {{}, banner + "\rSearching " + here + "\rRemoving " + here + "Plot.plt\r\n\r5 Bytes recoverd\r\n",
          true},
     };
     for (const Case& c : cases) {
         auto r = testkit::run("Sweeper", c.args, "", tmp.path());
-        std::string what = c.args.empty() ? "no parameter" : c.args[0];
+        std::string what = c.args.empty() ? "no parameter" : "parameter '" + c.args[0] + "'";
         EXPECT_EQ(r.exit_code, 0) << what;
         EXPECT_EQ(r.screen, c.screen) << what;
         EXPECT_EQ(tmp.exists("plot.plt"), !c.deleted) << what;
+        tmp.write("plot.plt", "12345");
     }
 }
 
