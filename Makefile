@@ -11,8 +11,9 @@ prerequisites:
 test-prerequisites: prerequisites
 	@test -f /usr/include/gtest/gtest.h || { echo "GoogleTest is missing: install the package libgtest-dev"; exit 1; }
 
+# A build directory made by hand keeps its own settings; a new one gets no tests.
 build: prerequisites
-	@cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTS=OFF >/dev/null
+	@test -f build/CMakeCache.txt || cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTS=OFF >/dev/null
 	@cmake --build build -j$(JOBS)
 
 test: test-prerequisites
