@@ -1,0 +1,120 @@
+// Col2Xy: turns a free-form text table into a plot data file of scatter sets,
+// each taking its x and y values from a pair of the table's columns.
+#include "dialogue.h"
+#include "platform/console.h"
+#include "platform/exit.h"
+#include "platform/files.h"
+#include "platform/keyboard.h"
+#include "realfmt.h"
+#include "table.h"
+
+namespace {
+
+void show_help() {
+    con::clear_screen();
+    for (const char* text : {
+             "Program Col2Xy:  Read Table Scatter",
+             "",
+             "",
+             "Program Col2Xy provides an interface between the plotting",
+             "software and non-standard data files.  ZOVE expects data to",
+             "be in a data file in a particular format.  Data that is to be",
+             "plotted often comes in tabular form; this program will convert",
+             "data from tabular form to the ZOVE format.",
+             "",
+             "Col2Xy creates a ZOVE data file in Scatter format; program",
+             "Col2Seq is similar, except that a linear file is created.",
+             "",
+             "The command format is:",
+             "",
+             "  Col2Xy InFile OutFile [pairing indicators]",
+             "",
+             "The \"pairing indicators\" are optional (don't include the \"[\"",
+             "and \"]\" in the command) and indicate which columns are to be",
+             "paired together.  The default is to have the first column",
+             "indicate the x coordinate of the first data set; the second",
+             "column indicate the y coordinate of the first set; the third",
+             "and fourth column indicate the x and y coordinates of the",
+             "second set and so on.  If the \"pairing indicators\" are entered",
+             "as: \"3 5  4 2  1 6\", then the third and fifth columns will be",
+         })
+        con::line(text);
+    // The key stays unread; the next line overwrites the prompt.
+    con::write("Hit any key to continue...\r");
+    kbd::wait_key();
+    for (const char* text : {
+             "the x and y coordinates of the first set, columns 4 and 2 will",
+             "form the second set, and columns 1 and 6 will form the third",
+             "data set.  Up to 4096 columns are allowed, though the \"pairing",
+             "indicators\" are limited to 8 numbers.  If pairing indicators are used,",
+             "then only those columns will be included in the output file, all other",
+             "columns will be ignored.",
+         })
+        con::line(text);
+}
+
+Pairing read_pairing() {
+    Pairing pairing;
+    int params = param_count();
+    if (params % 2 != 0 || params > 2 + max_indicators) {
+        con::line("Error in command line: the number of \"pairing indicators\" is not");
+        con::line("even.");
+        end_program(1);
+    }
+    pairing.given = params - 2;
+    for (int k = 1; k <= pairing.given; ++k)
+        GET_INTEGER_PARAMETER(k + 2, "", pairing.indicators[static_cast<std::size_t>(k - 1)]);
+    return pairing;
+}
+
+void report_single_row(int width, const std::string& row) {
+    con::line("Error: only one row of data was detected in the input data file.");
+    con::line("That row has " + format_integer(width) +
+              " columns.  Since Col2Xy keys on the maximum");
+    con::line("number of columns found in any row, it is possible that one extraneous");
+    con::line("row is causing trouble.  Inspect the data file for this kind of problem.");
+    con::line("");
+    con::line("The maximum number of columns was found on the following line:");
+    con::line(row);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    start_program(argc, argv);
+    if (param_count() < 2) {
+        show_help();
+        end_program(1);
+    }
+    std::string input_name, output_name;
+    GET_STRING_PARAMETER(1, "Enter the input file name: ", input_name);
+    GET_STRING_PARAMETER(2, "Enter the output file name: ", output_name);
+    DEFAULT_EXTENSION(input_name, ".dat");
+    DEFAULT_EXTENSION(output_name, ".dat");
+    refuse_same_file(input_name, output_name);
+    TextFile input(input_name), output(output_name);
+    input.reset();
+    output.rewrite();
+
+    Pairing pairing = read_pairing();
+    int width = table_width(input);
+    auto missing = missing_columns(pairing, width);
+    for (std::int32_t column : missing)
+        con::line("Error: column " + format_integer(column) + " does not exist in the input file.");
+    if (!missing.empty()) end_program(1);
+
+    DataRows rows = data_rows(input, width);
+    if (rows.count < 2) {
+        report_single_row(width, rows.last);
+        end_program(1);
+    }
+
+    int sets = pairing.sets(width);
+    output.write_line(format_integer(sets));
+    for (int k = 1; k <= sets; ++k)
+        write_set(input, width, rows.count, pairing.x_column(k), pairing.y_column(k), output);
+
+    output.close();
+    input.close();
+    end_program(0);
+}

@@ -1,0 +1,56 @@
+// Col2Xy's view of a free-form text table: a row's numbers are those that
+// NEXT_NUMBER_STRICT takes from it until the first that fails; the table's
+// width is the largest count of any row, and only rows of that width hold
+// data. The passes over the input and the scatter sets they write.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "real6.h"
+
+class TextFile;
+
+constexpr int max_values = 4096;
+constexpr int max_indicators = 8;
+
+// The numbers of the current row, indexed from 1.
+using Values = std::array<Real6, max_values + 1>;
+
+int COUNT_COLUMNS(std::string row);
+void SPLIT_ROW(std::string row, Values& values, int& count);
+
+// Which columns form the sets: the indicators taken in pairs (x column,
+// y column), or with none given columns 1 and 2, 3 and 4, and so on.
+struct Pairing {
+    std::array<std::int32_t, max_indicators> indicators{};
+    int given = 0;  // 0, 2, 4, 6 or 8
+
+    int sets(int width) const;  // width div 2, at most the pairs given
+    int x_column(int set) const { return column(2 * set - 1); }  // set from 1
+    int y_column(int set) const { return column(2 * set); }
+
+private:
+    int column(int n) const { return given == 0 ? n : indicators[static_cast<std::size_t>(n - 1)]; }
+};
+
+// The indicators, in order, that name no column of a table of that width.
+std::vector<std::int32_t> missing_columns(const Pairing& pairing, int width);
+
+// The width pass: the largest column count of any row. The input is read from
+// its start; an empty input is one empty row.
+int table_width(TextFile& input);
+
+struct DataRows {
+    std::int64_t count = 0;
+    std::string last;  // the text of the last row of the table's width
+};
+// The row pass: the rows whose column count is the width.
+DataRows data_rows(TextFile& input, int width);
+
+// Writes one set: its point count, the flag lines "y" and "n", then the x and
+// y column of every data row, each value in the wide real form.
+void write_set(TextFile& input, int width, std::int64_t points, int x_column, int y_column,
+               TextFile& output);
