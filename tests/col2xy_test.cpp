@@ -1,0 +1,269 @@
+// Col2Xy run as a program on small tables; the output compared byte for byte.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+
+#include "realfmt.h"
+#include "testkit.h"
+
+namespace {
+
+using testkit::crlf;
+
+struct Conversion {
+    testkit::Run run;
+    std::string output;
+    bool output_exists;
+};
+
+Conversion convert(const std::string& table, std::vector<std::string> indicators = {}) {
+    testkit::TempDir dir;
+    dir.write("table.dat", table);
+    std::vector<std::string> args{"table", "out"};
+    args.insert(args.end(), indicators.begin(), indicators.end());
+    auto run = testkit::run("Col2Xy", args, "", dir.path());
+    return {run, dir.read("out.dat"), dir.exists("out.dat")};
+}
+
+// A set as written: its point count, the flags, then the points.
+std::string set(const std::vector<double>& xy) {
+    std::string text = format_integer(static_cast<long long>(xy.size() / 2)) + "\ny\nn\n";
+    for (double v : xy) text += format_wide(v) + "\n";
+    return text;
+}
+
+const std::string five_columns = crlf(
+    "Measured on the bench\n"
+    "  freq   gain   phase   noise   temp\n"
+    "  1      2      3       4       5\n"
+    "  6      7      8       9       10\n"
+    "  11     12     13      14      15\n");
+
+TEST(Col2Xy, ColumnsPairedByDefaultAndByIndicators) {
+    struct Case {
+        std::string table;
+        std::vector<std::string> indicators;
+        std::string sets;
+    };
+    const std::string six_columns = crlf("1 2 3 4 5 6\n7 8 9 10 11 12\n");
+    const Case cases[] = {
+        {"1 2\r\n3 4\r\n5 6\r\n", {}, "1\n" + set({1, 2, 3, 4, 5, 6})},
+        // Title and headings hold fewer numbers; column 5 has no partner.
+        {five_columns, {}, "2\n" + set({1, 2, 6, 7, 11, 12}) + set({3, 4, 8, 9, 13, 14})},
+        {five_columns, {"5", "1"}, "1\n" + set({5, 1, 10, 6, 15, 11})},
+        // Four pairs given, but a width of 5 holds only two sets.
+        {five_columns, {"1", "2", "1", "3", "1", "4", "1", "5"},
+         "2\n" + set({1, 2, 6, 7, 11, 12}) + set({1, 3, 6, 8, 11, 13})},
+        {six_columns, {"3", "5", "4", "2", "1", "6"},
+         "3\n" + set({3, 5, 9, 11}) + set({4, 2, 10, 8}) + set({1, 6, 7, 12})},
+        // Hexadecimal integer text is an indicator too.
+        {six_columns, {"$6", "+1"}, "1\n" + set({6, 1, 12, 7})},
+        // A width of 1 makes no set at all.
+        {"1\r\n2\r\n3\r\n", {}, "0\n"},
+    };
+    for (const auto& c : cases) {
+        auto r = convert(c.table, c.indicators);
+        SCOPED_TRACE(c.table + " with " + std::to_string(c.indicators.size()) + " indicators");
+        EXPECT_EQ(r.run.exit_code, 0);
+        EXPECT_EQ(r.run.screen, "");
+        EXPECT_EQ(r.output, crlf(c.sets));
+    }
+}
+
+TEST(Col2Xy, RowsAreTheNumbersUpToTheFirstThatFails) {
+    struct Case {
+        const char* row;  // a row between two rows of three numbers
+        bool is_data;
+        std::vector<double> point;  // columns 1 and 2 when it is
+    };
+    const Case cases[] = {
+        {"1.5, 2.5; 3", true, {1.5, 2.5}},
+        {"x=-.5 y=2E; z=1e-3", true, {-0.5, 2}},
+        {"1 2 abc 3", true, {1, 2}},
+        {"1 2-3 4", false, {}},  // 2-3 is no number and ends the row
+        {"1 2", false, {}},      // a value missing
+        {"1 2 3 4-", true, {1, 2}},  // the broken fourth token ends the row at three
+        {"", false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        auto r = convert(crlf(std::string("10 20 30\n") + c.row + "\n40 50 60\n"));
+        std::vector<double> points{10, 20};
+        points.insert(points.end(), c.point.begin(), c.point.end());
+        points.insert(points.end(), {40, 50});
+        EXPECT_EQ(r.run.exit_code, 0);
+        EXPECT_EQ(r.output, crlf("1\n" + set(points)));
+    }
+}
+
+// The values rounded to 40 significant bits and written with 15 digits.
+TEST(Col2Xy, ValuesAreHeldAsSixByteReals) {
+    auto r = convert(crlf("0.1 123456789.123456789\n-2.5E-3 1e-40\n"));
+    EXPECT_EQ(r.run.exit_code, 0);
+    EXPECT_EQ(r.output, crlf("1\n2\ny\nn\n"
+                             " 1.00000000000023E-0001\n"
+                             " 1.23456789123413E+0008\n"
+                             "-2.50000000000128E-0003\n"
+                             " 0.00000000000000E+0000\n"));
+}
+
+TEST(Col2Xy, LineEndsAndTheEndOfTheInput) {
+    // Lone LFs end lines too; a Ctrl-Z ends the input; the last line needs no end.
+    auto r = convert("1 2\n3 4\r\n5 6\x1a" "7 8\r\n");
+    EXPECT_EQ(r.output, crlf("1\n" + set({1, 2, 3, 4, 5, 6})));
+    r = convert("1 2\r\n3 4");
+    EXPECT_EQ(r.output, crlf("1\n" + set({1, 2, 3, 4})));
+}
+
+TEST(Col2Xy, CountsBeyondSixteenBits) {
+    std::string table;
+    for (int i = 0; i < 40000; ++i) table += "1 2\r\n";
+    auto r = convert(table);
+    EXPECT_EQ(r.run.exit_code, 0);
+    EXPECT_EQ(r.output.substr(0, 16), "1\r\n40000\r\ny\r\nn\r\n");
+    EXPECT_EQ(r.output.size(), 16 + 80000 * 25u);
+}
+
+TEST(Col2Xy, IndicatorErrors) {
+    struct Case {
+        std::vector<std::string> indicators;
+        std::string screen;
+    };
+    const std::string odd =
+        "Error in command line: the number of \"pairing indicators\" is not\r\neven.\r\n";
+    const Case cases[] = {
+        {{"1"}, odd},
+        {{"1", "2", "3"}, odd},
+        {{"1", "2", "3", "4", "5", "1", "2", "3", "4", "5"}, odd},  // more than 8
+        {{"1", "7"}, "Error: column 7 does not exist in the input file.\r\n"},
+        // Every failing indicator is reported, below 1 as well as beyond the width.
+        {{"9", "1", "0", "-3"},
+         "Error: column 9 does not exist in the input file.\r\n"
+         "Error: column 0 does not exist in the input file.\r\n"
+         "Error: column -3 does not exist in the input file.\r\n"},
+        // Not integer text: the warning, then the value 0 is no column.
+        {{"1", "x2"},
+         "Warning!  Error in command line parameter  4\r\n"
+         "Error: column 0 does not exist in the input file.\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        auto r = convert(crlf("1 2 3 4 5 6\n7 8 9 10 11 12\n"), c.indicators);
+        EXPECT_EQ(r.run.exit_code, 1);
+        EXPECT_EQ(r.run.screen, c.screen);
+        EXPECT_TRUE(r.output_exists);
+        EXPECT_EQ(r.output, "");
+    }
+}
+
+TEST(Col2Xy, WidthDiagnosis) {
+    const std::string advice =
+        " columns.  Since Col2Xy keys on the maximum\r\n"
+        "number of columns found in any row, it is possible that one extraneous\r\n"
+        "row is causing trouble.  Inspect the data file for this kind of problem.\r\n"
+        "\r\n"
+        "The maximum number of columns was found on the following line:\r\n";
+    struct Case {
+        std::string table;
+        std::string screen_tail;
+    };
+    const Case cases[] = {
+        {crlf("Title\n1 2\n3 4 5 6\n7 8\n"), "4" + advice + "3 4 5 6\r\n"},
+        {"", "0" + advice + "\r\n"},
+    };
+    for (const auto& c : cases) {
+        auto r = convert(c.table);
+        EXPECT_EQ(r.run.exit_code, 1);
+        EXPECT_EQ(r.run.screen,
+                  "Error: only one row of data was detected in the input data file.\r\n"
+                  "That row has " + c.screen_tail);
+        EXPECT_EQ(r.output, "");
+    }
+}
+
+TEST(Col2Xy, HelpAndFiles) {
+    testkit::TempDir dir;
+    auto run = testkit::run("Col2Xy", {"only-one"}, "x", dir.path());
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.screen.rfind("Program Col2Xy:  Read Table Scatter\r\n\r\n\r\n", 0), 0u);
+    EXPECT_NE(run.screen.find("as: \"3 5  4 2  1 6\", then the third and fifth columns will be\r\n"
+                              "Hit any key to continue...\r"
+                              "the x and y coordinates of the first set, columns 4 and 2 will\r\n"),
+              std::string::npos);
+    EXPECT_NE(run.screen.find("data set.  Up to 4096 columns are allowed, though the \"pairing\r\n"),
+              std::string::npos);
+    EXPECT_TRUE(run.screen.ends_with("columns will be ignored.\r\n"));
+    EXPECT_EQ(testkit::run("Col2Xy", {}, "", dir.path()).screen, run.screen);
+
+    // The same file as input and output is refused before anything is written.
+    dir.write("t.dat", "1 2\r\n3 4\r\n");
+    run = testkit::run("Col2Xy", {"t", "./t.dat"}, "", dir.path());
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.screen, "Error: the input file cannot be the same as the output file.\r\n");
+    EXPECT_EQ(dir.read("t.dat"), "1 2\r\n3 4\r\n");
+
+    // A missing input ends the run before the output is created.
+    run = testkit::run("Col2Xy", {"missing", "out"}, "", dir.path());
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_EQ(run.screen, "Runtime error 2 at opening missing.dat.\r\n");
+    EXPECT_FALSE(dir.exists("out.dat"));
+
+    // Names with an extension keep it.
+    run = testkit::run("Col2Xy", {"t.dat", "out.xy"}, "", dir.path());
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(dir.read("out.xy"), crlf("1\n" + set({1, 2, 3, 4})));
+}
+
+// Keys typed while Col2Xy reads a table of some length on a terminal.
+TEST(Col2Xy, InterruptedOnATerminal) {
+    testkit::TempDir dir;
+    std::string table = "angle gain angle gain\r\n";
+    for (int i = 0; i < 30000; ++i) table += std::to_string(i % 360) + " 0.5 " + std::to_string(i) + " -1\r\n";
+    dir.write("table.dat", table);
+    dir.write("shell", "#!/bin/sh\necho stand-in shell\n");
+    chmod((dir / "shell").c_str(), 0755);
+    const std::string complete = convert(table).output;
+    ASSERT_EQ(complete.substr(0, 16), "2\r\n30000\r\ny\r\nn\r\n");
+
+    struct Case {
+        const char* keys;
+        std::string shell;
+        int exit_code;
+        std::string after_menu;
+    };
+    const std::string go_on = "Continuing program execution...\r\n";
+    const std::string leave = "Executing DOS shell; use EXIT to return to program.\r\n";
+    const Case cases[] = {
+        {"h", "", 1, ""},
+        {"xc", "", 0, go_on},
+        {"d", dir / "shell", 0, leave + "stand-in shell\n" + go_on},
+        {"d", dir / "missing", 0, leave + "Error in executing DOS shell: Command.com not found.\r\n" + go_on},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        std::filesystem::remove(dir / "out.dat");
+        auto run = testkit::run_pty("Col2Xy", {"table", "out"}, {{"", c.keys}}, dir.path(),
+                                    {"SHELL=" + c.shell});
+        EXPECT_EQ(run.exit_code, c.exit_code);
+        const std::string menu = "Enter option: D = Exit to DOS shell\r\n"
+                                 "              H = Halt\r\n"
+                                 "              C = Continue\r\n";
+        EXPECT_TRUE(run.screen.ends_with(menu + c.after_menu)) << run.screen;
+        if (c.exit_code == 0) {
+            EXPECT_EQ(dir.read("out.dat"), complete);
+        }
+    }
+}
+
+TEST(Col2Xy, KeysOffATerminalNeverInterrupt) {
+    testkit::TempDir dir;
+    dir.write("table.dat", five_columns);
+    auto run = testkit::run("Col2Xy", {"table", "out"}, "hdc", dir.path());
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.screen, "");
+    EXPECT_EQ(dir.read("out.dat"), crlf("2\n" + set({1, 2, 6, 7, 11, 12}) + set({3, 4, 8, 9, 13, 14})));
+}
+
+}  // namespace
