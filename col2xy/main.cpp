@@ -86,15 +86,8 @@ int main(int argc, char** argv) {
         show_help();
         end_program(1);
     }
-    std::string input_name, output_name;
-    GET_STRING_PARAMETER(1, "Enter the input file name: ", input_name);
-    GET_STRING_PARAMETER(2, "Enter the output file name: ", output_name);
-    DEFAULT_EXTENSION(input_name, ".dat");
-    DEFAULT_EXTENSION(output_name, ".dat");
-    refuse_same_file(input_name, output_name);
-    TextFile input(input_name), output(output_name);
-    input.reset();
-    output.rewrite();
+    TextFile input, output;
+    open_input_and_output(input, output);
 
     Pairing pairing = read_pairing();
     int width = table_width(input);

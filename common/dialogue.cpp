@@ -133,3 +133,16 @@ void refuse_same_file(const std::string& input, const std::string& output) {
     con::line("Error: the input file cannot be the same as the output file.");
     end_program(1);
 }
+
+void open_input_and_output(TextFile& input, TextFile& output) {
+    std::string input_name, output_name;
+    GET_STRING_PARAMETER(1, "Enter the input file name: ", input_name);
+    GET_STRING_PARAMETER(2, "Enter the output file name: ", output_name);
+    DEFAULT_EXTENSION(input_name, ".dat");
+    DEFAULT_EXTENSION(output_name, ".dat");
+    refuse_same_file(input_name, output_name);
+    input.assign(input_name);
+    output.assign(output_name);
+    input.reset();
+    output.rewrite();
+}

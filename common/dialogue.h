@@ -41,3 +41,9 @@ bool same_file(const std::string& a, const std::string& b);
 // Ends the program with "Error: the input file cannot be the same as the
 // output file." and exit code 1 when both names name one existing file.
 void refuse_same_file(const std::string& input, const std::string& output);
+
+class TextFile;
+// The input and output files of a converter: parameters 1 and 2 (asked for
+// when missing), ".dat" added to names without an extension, the same file
+// refused, then the input opened for reading and the output created.
+void open_input_and_output(TextFile& input, TextFile& output);
