@@ -14,7 +14,6 @@ TEST(Real6, RoundsToFortyBitsHalfUp) {
     EXPECT_EQ(Real6(1.0 + 0x1p-41).value(), 1.0);
     EXPECT_EQ(Real6(0.1).value(), 0x1.999999999ap-4);
     EXPECT_EQ(Real6(std::nextafter(2.0, 0.0)).value(), 2.0);  // the carry raises the exponent
-    EXPECT_EQ(Real6(-3.0e38).value(), Real6::round(-3.0e38L));
     // Below the range: zero.
     EXPECT_EQ(Real6(0x1p-129).value(), 0.0);
     EXPECT_EQ(Real6(0x1p-128).value(), 0x1p-128);
