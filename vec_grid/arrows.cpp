@@ -1,0 +1,100 @@
+#include "arrows.h"
+
+#include <algorithm>
+#include <string>
+
+#include "dialogue.h"
+#include "numtext.h"
+#include "platform/files.h"
+#include "realfmt.h"
+
+namespace {
+
+// Calls visit(row, column, re, im) for every element, row by row. The real
+// parts of a row are read through a second position in the file while the
+// main one reads the imaginary parts, so memory does not grow with the
+// matrix, however wide.
+template <typename Visit>
+void for_each_element(TextFile& input, MATRIX_SHAPE shape, Visit visit) {
+    const std::int32_t rows = shape.LINES / 2;
+    const std::size_t buffer = std::clamp<std::size_t>(std::size_t(std::max(shape.COLUMNS, 0)) * 32,
+                                                       512, 1 << 16);
+    TextFile real_parts;
+    for (std::int32_t r = 1; r <= rows; ++r) {
+        std::uint64_t start = input.tell();
+        for (std::int32_t j = 0; j < shape.COLUMNS; ++j) input.skip_number_line();
+        real_parts.open_view(input, start, buffer);
+        for (std::int32_t j = 1; j <= shape.COLUMNS; ++j) {
+            Real6 re = read_real_line(real_parts);
+            Real6 im = read_real_line(input);
+            visit(r, j, re, im);
+        }
+    }
+}
+
+void write_point(TextFile& output, Real6 x, Real6 y) {
+    static std::string text;  // reused: millions of values are written
+    text.clear();
+    append_short(text, x.value());
+    text.append("\r\n");
+    append_short(text, y.value());
+    output.write_line(text);
+}
+
+}  // namespace
+
+Real6 VECTOR_MAGNITUDE(Real6 re, Real6 im) { return sqrt(re * re + im * im); }
+
+Real6 largest_magnitude(TextFile& input, MATRIX_SHAPE shape) {
+    Real6 largest = 0.0;
+    for_each_element(input, shape, [&](std::int32_t, std::int32_t, Real6 re, Real6 im) {
+        Real6 m = VECTOR_MAGNITUDE(re, im);
+        if (m > largest) largest = m;
+    });
+    return largest;
+}
+
+Real6 arrow_scale(const DECIBEL_SCALE& decibels, Real6 largest) {
+    if (decibels.ON) return 0.5;
+    return largest == Real6(0.0) ? Real6(1.0) : Real6(0.5) / largest;
+}
+
+void write_arrows(TextFile& input, MATRIX_SHAPE shape, Real6 scale, const DECIBEL_SCALE& decibels,
+                  TextFile& output) {
+    const std::int32_t rows = shape.LINES / 2;
+    // Spread over equal distances (a square plot) the arrows keep their
+    // angles; the longest spans half the spacing of the larger dimension.
+    const Real6 larger = std::max(rows, shape.COLUMNS);
+    const Real6 sx = (Real6(shape.COLUMNS) * scale) / larger;
+    const Real6 sy = ((Real6(shape.LINES) * scale) / larger) / Real6(2);
+    const Real6 quarter = 0.25, barb = 0.075;
+    const Real6 span = decibels.MAXIMUM - decibels.MINIMUM;
+    bool first = true;
+    for_each_element(input, shape, [&](std::int32_t r, std::int32_t j, Real6 re, Real6 im) {
+        if (decibels.ON) {
+            // The length becomes 0 at or below the minimum, 1 at or above the
+            // maximum; the direction stays.
+            Real6 m = VECTOR_MAGNITUDE(re, im);
+            Real6 v = m > Real6(0.0) ? decibels.FACTOR * LOG10(m) : decibels.MINIMUM;
+            if (v > decibels.MAXIMUM) v = decibels.MAXIMUM;
+            if (v < decibels.MINIMUM) v = decibels.MINIMUM;
+            v = v - decibels.MINIMUM;
+            if (m != Real6(0.0)) {
+                re = ((re / m) * v) / span;
+                im = ((im / m) * v) / span;
+            }
+        }
+        if (!first) output.write_line("5");
+        first = false;
+        output.write_line("y");
+        output.write_line("n");
+        const Real6 x0 = j, y0 = rows - r + 1;
+        const Real6 dx = re * sx, dy = im * sy, p = re * sy, q = im * sx;
+        const Real6 tip_x = x0 + dx, tip_y = y0 + dy;
+        write_point(output, x0, y0);
+        write_point(output, tip_x, tip_y);
+        write_point(output, tip_x - (quarter * dx - barb * q), tip_y - (quarter * dy + barb * p));
+        write_point(output, tip_x, tip_y);
+        write_point(output, tip_x - (quarter * dx + barb * q), tip_y - (quarter * dy - barb * p));
+    });
+}

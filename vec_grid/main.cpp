@@ -1,0 +1,138 @@
+// Vec_Grid: draws a complex matrix as a field of arrows, one per element, on
+// a linear or a decibel scale.
+#include <cctype>
+
+#include "arrows.h"
+#include "dialogue.h"
+#include "platform/console.h"
+#include "platform/exit.h"
+#include "platform/files.h"
+#include "plotfile.h"
+
+namespace {
+
+void show_help() {
+    for (const char* text : {
+             "Program Vec_Grid:",
+             "",
+             "This program creates a plot file for a matrix.  The resulting data file",
+             "may be plotted with the command ZOVE HEADER OUTFILE where HEADER is a",
+             "scatter plot header file, and OUTFILE is the output of this program.",
+             "",
+             "The calling format of Vec_Grid is:",
+             "",
+             "   Vec_Grid Infile Outfile [/dB dBfactor dBmin dBmax]",
+             "",
+             "where Infile is an input file that is in complex plot file format.  The",
+             "/dB option makes it possible to plot the matrix values in decibels.  The",
+             "angle of the vector is the same as for the non-dB case, but, the magnitude",
+             "of the vector is changed to a dB scale.  If /dB is specified, then the dB",
+             "factor, dBmin, and dBmax should also be specified.  The dB factor should",
+             "normally be either 10 or 20, for 10*log10(data) or 20*log10(data), though any",
+             "factor may be used.  Using dbfactor=1 results in a log scale (still log base",
+             "10).  The dB minimum indicates the minimum dB value; values less than the",
+             "specified minimum will be plotted as vectors with zero magnitude (as dots",
+             "on the screen).  For example,",
+             "",
+             "   Vec_Grid Infile Outfile /dB 20 -40 40",
+         })
+        con::line(text);
+    MORE_PAUSE();
+    for (const char* text : {
+             "",
+             "would create a plot file, named Outfile.dat, from data in Infile.dat,",
+             "converting the magnitudes of the complex vectors to decibels using",
+             "20*log(data), where a plotted vector of zero length (a dot) would",
+             "correspond to a vector of magnitude -40 dB or less, and the largest",
+             "vector on the plot would correspond to 40 dB (or less if none of the",
+             "vectors in the input data file were that large).  Any values in the data",
+             "file that exceed dBmax will be clipped to dBmax.",
+             "",
+             "Note that the angle of the displayed vectors is dependent on the dimensions",
+             "of the resulting plot.  The vector angles should be approximately correct",
+             "for a square plot; if the plot is twice as long as it is high, then the",
+             "vector angles will be distorted accordingly.  For printed plots, the plot",
+             "dimensions may be set using the /HS option, or by changing the vertical and",
+             "horizontal pixels using PARMTOOL.  For screen plots, the plotted area",
+             "should be approximately square, and no adjustments should be necessary.",
+             "This program is intended for showing trends within a matrix, and not for",
+             "exhibiting precise vector angle and magnitude information.",
+         })
+        con::line(text);
+}
+
+[[noreturn]] void halt(std::string_view message) {
+    con::line(message);
+    end_program(1);
+}
+
+DECIBEL_SCALE get_decibel_scale() {
+    DECIBEL_SCALE decibels;
+    if (param_count() <= 2) return decibels;
+    std::string option;
+    GET_STRING_PARAMETER(3, "Enter the option: ", option);
+    for (char& c : option) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (option != "/DB" && option != "DB") halt("Error in optional parameters.");
+    decibels.ON = true;
+    GET_REAL_PARAMETER(4, "Enter the dB factor: ", decibels.FACTOR);
+    GET_REAL_PARAMETER(5, "Enter the dB minimum: ", decibels.MINIMUM);
+    GET_REAL_PARAMETER(6, "Enter the dB maximum: ", decibels.MAXIMUM);
+    if (!(decibels.MINIMUM < decibels.MAXIMUM))
+        halt("Error: the minimum dB value must be less than the maximum dB value.");
+    return decibels;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    start_program(argc, argv);
+    if (param_count() == 0) {
+        show_help();
+        end_program(1);
+    }
+    std::string input_name, output_name;
+    GET_STRING_PARAMETER(1, "Enter the input file name: ", input_name);
+    GET_STRING_PARAMETER(2, "Enter the output file name: ", output_name);
+    DEFAULT_EXTENSION(input_name, ".dat");
+    DEFAULT_EXTENSION(output_name, ".dat");
+    const DECIBEL_SCALE decibels = get_decibel_scale();
+    refuse_same_file(input_name, output_name);
+
+    // An input that cannot be opened is reported when its header is read;
+    // the output is then not created.
+    TextFile input(input_name), output(output_name);
+    {
+        io::Unchecked quiet;
+        input.reset();
+    }
+    if (io::remembered() == 0) output.rewrite();
+    PLOT_HEADER header;
+    CLEAR_HEADER(header);
+    READ_HEADER(input, header);
+    const MATRIX_SHAPE shape{header.LINE_COUNT, header.POINT_COUNT};
+    if (shape.LINES % 2 != 0) {
+        con::line("Error: the number of lines in the input data file is not even,");
+        halt("as it should be for a complex data file.");
+    }
+
+    // The first pass finds the largest magnitude (the decibel scale does not
+    // use it). A number it cannot read is remembered and reported when the
+    // header is read again, before anything is written.
+    Real6 largest = 0.0;
+    {
+        io::Unchecked quiet;
+        largest = largest_magnitude(input, shape);
+        input.close();
+        input.reset();
+    }
+    const Real6 scale = arrow_scale(decibels, largest);
+    READ_HEADER(input, header);
+    header.LINE_COUNT = static_cast<std::int32_t>(std::int64_t{shape.LINES} * shape.COLUMNS / 2);
+    header.POINT_COUNT = 5;
+    WRITE_HEADER(output, header);
+    write_arrows(input, shape, scale, decibels, output);
+
+    output.close();
+    input.close();
+    end_program(0);
+}
