@@ -28,8 +28,8 @@ void strip_leading_zeros(Decimal& d) {
     if (d.count == 0) d.point = 0;
 }
 
-int append_u128(char* out, u128 v, int min_width) {
-    char tmp[48];
+int append_u64(char* out, std::uint64_t v, int min_width) {
+    char tmp[24];
     int n = 0;
     do {
         tmp[n++] = static_cast<char>('0' + static_cast<int>(v % 10));
@@ -38,6 +38,15 @@ int append_u128(char* out, u128 v, int min_width) {
     while (n < min_width) tmp[n++] = '0';
     for (int i = 0; i < n; ++i) out[i] = tmp[n - 1 - i];
     return n;
+}
+
+// The digits of v, at least min_width of them (leading zeros); 128-bit
+// division is slow, so a wide value is split once into 64-bit halves.
+int append_u128(char* out, u128 v, int min_width) {
+    if (v <= ~std::uint64_t{0}) return append_u64(out, static_cast<std::uint64_t>(v), min_width);
+    constexpr std::uint64_t ten19 = 10000000000000000000u;
+    int n = append_u128(out, v / ten19, min_width > 19 ? min_width - 19 : 1);
+    return n + append_u64(out + n, static_cast<std::uint64_t>(v % ten19), 19);
 }
 
 // A value with at most 27 binary places below the point and below 2^100 is
