@@ -29,7 +29,7 @@ void strip_leading_zeros(Decimal& d) {
 }
 
 int append_u64(char* out, std::uint64_t v, int min_width) {
-    char tmp[24];
+    char tmp[48];  // 20 digits at most, or min_width (up to 27) with zeros
     int n = 0;
     do {
         tmp[n++] = static_cast<char>('0' + static_cast<int>(v % 10));
