@@ -216,7 +216,8 @@ TEST(ImgPack, KeyDuringCompressionOffersTheMenu) {
     const std::size_t busy_compressed = 2 + 1 + 2 * 20001 + 20000;
     for (const char* key : {"c", "h"}) {
         testkit::TempDir dir;
-        for (int i = 0; i < 300; ++i) dir.write("P" + std::to_string(i) + ".PIC", busy);
+        for (int i = 0; i < 300; ++i)
+            dir.write(std::string("P").append(std::to_string(i)).append(".PIC"), busy);
         auto run = testkit::run_pty("Img_Pack", {"*", "/o"}, {{"Compressing ", key}}, dir.path());
         SCOPED_TRACE(key);
         EXPECT_NE(run.screen.find("Enter option: D = Exit to DOS shell"), std::string::npos);
