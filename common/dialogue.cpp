@@ -130,8 +130,7 @@ bool same_file(const std::string& a, const std::string& b) {
 
 void refuse_same_file(const std::string& input, const std::string& output) {
     if (!same_file(input, output)) return;
-    con::line("Error: the input file cannot be the same as the output file.");
-    end_program(1);
+    end_with_error("Error: the input file cannot be the same as the output file.");
 }
 
 void open_input_and_output(TextFile& input, TextFile& output) {

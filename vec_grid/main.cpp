@@ -61,24 +61,19 @@ void show_help() {
         con::line(text);
 }
 
-[[noreturn]] void halt(std::string_view message) {
-    con::line(message);
-    end_program(1);
-}
-
 DECIBEL_SCALE get_decibel_scale() {
     DECIBEL_SCALE decibels;
     if (param_count() <= 2) return decibels;
     std::string option;
     GET_STRING_PARAMETER(3, "Enter the option: ", option);
     for (char& c : option) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (option != "/DB" && option != "DB") halt("Error in optional parameters.");
+    if (option != "/DB" && option != "DB") end_with_error("Error in optional parameters.");
     decibels.ON = true;
     GET_REAL_PARAMETER(4, "Enter the dB factor: ", decibels.FACTOR);
     GET_REAL_PARAMETER(5, "Enter the dB minimum: ", decibels.MINIMUM);
     GET_REAL_PARAMETER(6, "Enter the dB maximum: ", decibels.MAXIMUM);
     if (!(decibels.MINIMUM < decibels.MAXIMUM))
-        halt("Error: the minimum dB value must be less than the maximum dB value.");
+        end_with_error("Error: the minimum dB value must be less than the maximum dB value.");
     return decibels;
 }
 
@@ -112,7 +107,7 @@ int main(int argc, char** argv) {
     const MATRIX_SHAPE shape{header.LINE_COUNT, header.POINT_COUNT};
     if (shape.LINES % 2 != 0) {
         con::line("Error: the number of lines in the input data file is not even,");
-        halt("as it should be for a complex data file.");
+        end_with_error("as it should be for a complex data file.");
     }
 
     // The first pass finds the largest magnitude (the decibel scale does not

@@ -45,11 +45,6 @@ void show_help() {
         con::line(text);
 }
 
-[[noreturn]] void halt(const std::string& message) {
-    con::line(message);
-    end_program(1);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,11 +68,11 @@ int main(int argc, char** argv) {
     scan_options(plot, 7);
 
     if (!set_scale(plot, output_type))
-        halt("Error: output type " + format_integer(output_type) + " is not valid.");
+        end_with_error("Error: output type " + format_integer(output_type) + " is not valid.");
     // A negative count would announce fewer curves than the file holds.
-    if (plot.CIRCLES < 0) halt("Error: the number of circles must not be negative.");
+    if (plot.CIRCLES < 0) end_with_error("Error: the number of circles must not be negative.");
     if (!FILE_EXISTS(input_name))
-        halt("Error: " + input_name + " does not exist.  Program Halted.");
+        end_with_error("Error: " + input_name + " does not exist.  Program Halted.");
     refuse_same_file(input_name, output_name);
     if (FILE_EXISTS(output_name)) ask_overwrite(output_name);
 

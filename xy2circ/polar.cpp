@@ -78,8 +78,7 @@ double read_number_line(TextFile& input) {
     if (error != 0) {
         con::line("Error in input data file: the line");
         con::line(line);
-        con::line("is not a valid number.");
-        end_program(1);
+        end_with_error("is not a valid number.");
     }
     return value;
 }
@@ -231,10 +230,7 @@ void ask_overwrite(std::string_view name) {
         std::string answer = kbd::read_line();
         char c = answer.empty() ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(answer[0])));
         if (c == 'Y') return;
-        if (c == 'N') {
-            con::line("Program halted.");
-            end_program(1);
-        }
+        if (c == 'N') end_with_error("Program halted.");
         con::write("Please enter y or n: ");
     }
 }

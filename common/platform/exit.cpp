@@ -36,7 +36,9 @@ void fatal_error(int code, std::string_view where) {
     end_program(code);
 }
 
-void keyboard_input_ended() {
-    con::line("Error: the keyboard input has ended.");
+void end_with_error(std::string_view message) {
+    con::line(message);
     end_program(1);
 }
+
+void keyboard_input_ended() { end_with_error("Error: the keyboard input has ended."); }

@@ -12,6 +12,10 @@
 // plain words what failed, for example "reading data.dat".
 [[noreturn]] void fatal_error(int code, std::string_view where);
 
+// Writes the message as a line and ends with exit code 1: the end after an
+// error that a program reports itself.
+[[noreturn]] void end_with_error(std::string_view message);
+
 // Writes "Error: the keyboard input has ended." and ends with exit code 1.
 [[noreturn]] void keyboard_input_ended();
 
