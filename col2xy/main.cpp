@@ -12,45 +12,43 @@ namespace {
 
 void show_help() {
     con::clear_screen();
-    for (const char* text : {
-             "Program Col2Xy:  Read Table Scatter",
-             "",
-             "",
-             "Program Col2Xy provides an interface between the plotting",
-             "software and non-standard data files.  ZOVE expects data to",
-             "be in a data file in a particular format.  Data that is to be",
-             "plotted often comes in tabular form; this program will convert",
-             "data from tabular form to the ZOVE format.",
-             "",
-             "Col2Xy creates a ZOVE data file in Scatter format; program",
-             "Col2Seq is similar, except that a linear file is created.",
-             "",
-             "The command format is:",
-             "",
-             "  Col2Xy InFile OutFile [pairing indicators]",
-             "",
-             "The \"pairing indicators\" are optional (don't include the \"[\"",
-             "and \"]\" in the command) and indicate which columns are to be",
-             "paired together.  The default is to have the first column",
-             "indicate the x coordinate of the first data set; the second",
-             "column indicate the y coordinate of the first set; the third",
-             "and fourth column indicate the x and y coordinates of the",
-             "second set and so on.  If the \"pairing indicators\" are entered",
-             "as: \"3 5  4 2  1 6\", then the third and fifth columns will be",
-         })
-        con::line(text);
+    con::lines({
+        "Program Col2Xy:  Read Table Scatter",
+        "",
+        "",
+        "Program Col2Xy provides an interface between the plotting",
+        "software and non-standard data files.  ZOVE expects data to",
+        "be in a data file in a particular format.  Data that is to be",
+        "plotted often comes in tabular form; this program will convert",
+        "data from tabular form to the ZOVE format.",
+        "",
+        "Col2Xy creates a ZOVE data file in Scatter format; program",
+        "Col2Seq is similar, except that a linear file is created.",
+        "",
+        "The command format is:",
+        "",
+        "  Col2Xy InFile OutFile [pairing indicators]",
+        "",
+        "The \"pairing indicators\" are optional (don't include the \"[\"",
+        "and \"]\" in the command) and indicate which columns are to be",
+        "paired together.  The default is to have the first column",
+        "indicate the x coordinate of the first data set; the second",
+        "column indicate the y coordinate of the first set; the third",
+        "and fourth column indicate the x and y coordinates of the",
+        "second set and so on.  If the \"pairing indicators\" are entered",
+        "as: \"3 5  4 2  1 6\", then the third and fifth columns will be",
+    });
     // The key stays unread; the next line overwrites the prompt.
     con::write("Hit any key to continue...\r");
     kbd::wait_key();
-    for (const char* text : {
-             "the x and y coordinates of the first set, columns 4 and 2 will",
-             "form the second set, and columns 1 and 6 will form the third",
-             "data set.  Up to 4096 columns are allowed, though the \"pairing",
-             "indicators\" are limited to 8 numbers.  If pairing indicators are used,",
-             "then only those columns will be included in the output file, all other",
-             "columns will be ignored.",
-         })
-        con::line(text);
+    con::lines({
+        "the x and y coordinates of the first set, columns 4 and 2 will",
+        "form the second set, and columns 1 and 6 will form the third",
+        "data set.  Up to 4096 columns are allowed, though the \"pairing",
+        "indicators\" are limited to 8 numbers.  If pairing indicators are used,",
+        "then only those columns will be included in the output file, all other",
+        "columns will be ignored.",
+    });
 }
 
 Pairing read_pairing() {

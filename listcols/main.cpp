@@ -11,38 +11,36 @@ namespace {
 
 void show_help() {
     con::clear_screen();
-    for (const char* text : {
-             "",
-             "Program ListCols: Make a table from a plot file",
-             "",
-             "This program generates a table from an input data file.",
-             "The data file must be in linear plot (i.e. not scatter plot",
-             "format.  The maximum number of lines is unlimited; the",
-             "number of data items per line is 4096, though more than",
-             "about 20 items becomes unreasonable for a formatted table.",
-             "The input data must be real.",
-             "",
-             "The calling format is: ListCols InFile OutFile",
-             "",
-         })
-        con::line(text);
+    con::lines({
+        "",
+        "Program ListCols: Make a table from a plot file",
+        "",
+        "This program generates a table from an input data file.",
+        "The data file must be in linear plot (i.e. not scatter plot",
+        "format.  The maximum number of lines is unlimited; the",
+        "number of data items per line is 4096, though more than",
+        "about 20 items becomes unreasonable for a formatted table.",
+        "The input data must be real.",
+        "",
+        "The calling format is: ListCols InFile OutFile",
+        "",
+    });
 }
 
 std::string ask_format() {
-    for (const char* text : {
-             "",
-             "Enter a string of format field lengths.  For example:",
-             "",
-             " 5 2   6 4    8 2    4 1   5 0   6 2 ",
-             "",
-             "This format line would print the first value in a field",
-             "five characters wide, with two places after the decimal,",
-             "the next field would be six characters wide with four",
-             "places after the decimal, and so on.",
-             "",
-             "Enter the format string:",
-         })
-        con::line(text);
+    con::lines({
+        "",
+        "Enter a string of format field lengths.  For example:",
+        "",
+        " 5 2   6 4    8 2    4 1   5 0   6 2 ",
+        "",
+        "This format line would print the first value in a field",
+        "five characters wide, with two places after the decimal,",
+        "the next field would be six characters wide with four",
+        "places after the decimal, and so on.",
+        "",
+        "Enter the format string:",
+    });
     return cut(kbd::read_line());
 }
 

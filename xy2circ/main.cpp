@@ -10,39 +10,37 @@
 namespace {
 
 void show_help() {
-    for (const char* text : {
-             "",
-             "  Program Xy2Circ",
-             "",
-             "  This program reads in a file in plot format and writes out another",
-             "  file in scatter plot format which will produce a polar plot.  The input",
-             "  file should be is scatter format, with the horizontal value indicating",
-             "  the angle and the vertical value indicating the magnitude.",
-             "",
-             "Command syntax:",
-             "  Xy2Circ infile outfile output_type min num_circles step [/deg]",
-             "",
-             "Where",
-             "      output_type = 0 - linear scale",
-             "                    1 - db scale, *10",
-             "                    2 - db scale, *20",
-             "                    3 - log scale",
-             "      min         = The value of the center circle",
-             "      num_circles = The number of circles to mark on the plot",
-             "      step        = The step size from circle to circle",
-             "      [/deg]      = Option to indicate angles are in degrees",
-             "      [/alt]      = Alternate orientation: 0 up, increases clockwise",
-             "",
-         })
-        con::line(text);
+    con::lines({
+        "",
+        "  Program Xy2Circ",
+        "",
+        "  This program reads in a file in plot format and writes out another",
+        "  file in scatter plot format which will produce a polar plot.  The input",
+        "  file should be is scatter format, with the horizontal value indicating",
+        "  the angle and the vertical value indicating the magnitude.",
+        "",
+        "Command syntax:",
+        "  Xy2Circ infile outfile output_type min num_circles step [/deg]",
+        "",
+        "Where",
+        "      output_type = 0 - linear scale",
+        "                    1 - db scale, *10",
+        "                    2 - db scale, *20",
+        "                    3 - log scale",
+        "      min         = The value of the center circle",
+        "      num_circles = The number of circles to mark on the plot",
+        "      step        = The step size from circle to circle",
+        "      [/deg]      = Option to indicate angles are in degrees",
+        "      [/alt]      = Alternate orientation: 0 up, increases clockwise",
+        "",
+    });
     MORE_PAUSE();
-    for (const char* text : {
-             "The angles are normally 0 degrees to the left, increasing angle counter-",
-             "clockwise.  If /alt is used, then 0 degrees is straight up, and the angle",
-             "increses clockwise.",
-             "",
-         })
-        con::line(text);
+    con::lines({
+        "The angles are normally 0 degrees to the left, increasing angle counter-",
+        "clockwise.  If /alt is used, then 0 degrees is straight up, and the angle",
+        "increses clockwise.",
+        "",
+    });
 }
 
 }  // namespace

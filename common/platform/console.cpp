@@ -40,6 +40,10 @@ void line(std::string_view text) {
     end_line();
 }
 
+void lines(std::initializer_list<std::string_view> texts) {
+    for (std::string_view text : texts) line(text);
+}
+
 void flush() { screen::flush(); }
 
 void clear_screen() {

@@ -4,6 +4,7 @@
 // before every keyboard read and at every way out of the program.
 #pragma once
 
+#include <initializer_list>
 #include <string_view>
 
 namespace con {
@@ -12,6 +13,7 @@ void write(std::string_view cp437);
 void write_char(char c);
 void end_line();                    // CR LF
 void line(std::string_view cp437);  // text, then CR LF
+void lines(std::initializer_list<std::string_view> texts);  // each as a line
 void flush();
 
 // The whole screen becomes the window, cleared in the current colours, with

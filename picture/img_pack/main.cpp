@@ -13,25 +13,24 @@
 namespace {
 
 void show_help() {
-    for (const char* text : {
-             "Program Img_Pack:",
-             "",
-             "This program compresses a .PIC file into a smaller .CMP file.",
-             "Program Img_Unpk expands the file back to a .PIC file.",
-             "Program usage is simply:",
-             "",
-             "  Img_Pack File [/s /d /o]",
-             "",
-             "Where File is assumed to be a .PIC file.  The compressed output will",
-             "be written to File.CMP.  The /s option indicates that .PIC files in",
-             "subdirectories should also be compressed, /d indicates that the .PIC",
-             "file should be deleted after the .CMP file is created, and /o means",
-             "that any existing .CMP files that have the same name as specified .PIC",
-             "files (other than the extension) will be overwritten with new .CMP files.",
-             "If /o is not specified, then the program will give a prompt for each",
-             "file that would have been overwritten.",
-         })
-        con::line(text);
+    con::lines({
+        "Program Img_Pack:",
+        "",
+        "This program compresses a .PIC file into a smaller .CMP file.",
+        "Program Img_Unpk expands the file back to a .PIC file.",
+        "Program usage is simply:",
+        "",
+        "  Img_Pack File [/s /d /o]",
+        "",
+        "Where File is assumed to be a .PIC file.  The compressed output will",
+        "be written to File.CMP.  The /s option indicates that .PIC files in",
+        "subdirectories should also be compressed, /d indicates that the .PIC",
+        "file should be deleted after the .CMP file is created, and /o means",
+        "that any existing .CMP files that have the same name as specified .PIC",
+        "files (other than the extension) will be overwritten with new .CMP files.",
+        "If /o is not specified, then the program will give a prompt for each",
+        "file that would have been overwritten.",
+    });
 }
 
 // Only the second character of an option counts: /s, -s and xs are all /s.

@@ -12,25 +12,21 @@
 namespace {
 
 void show_help() {
-    for (const char* text : {
-             "Program Img_Unpk:",
-             "",
-             "This program expands a .CMP file back into a .PIC file.  Note that since",
-             "ROVEZIZ can read a compressed file, there is normally no need to expand",
-             "a compressed .PIC file.  Program usage is simply:",
-             "",
-             "  Img_Unpk File",
-             "",
-             "Where File is assumed to be a .CMP file.  The expanded output will",
-             "be written to File.PIC.",
-         })
-        con::line(text);
+    con::lines({
+        "Program Img_Unpk:",
+        "",
+        "This program expands a .CMP file back into a .PIC file.  Note that since",
+        "ROVEZIZ can read a compressed file, there is normally no need to expand",
+        "a compressed .PIC file.  Program usage is simply:",
+        "",
+        "  Img_Unpk File",
+        "",
+        "Where File is assumed to be a .CMP file.  The expanded output will",
+        "be written to File.PIC.",
+    });
 }
 
-[[noreturn]] void fail(const std::string& message) {
-    con::line("Error: " + message);
-    end_program(1);
-}
+[[noreturn]] void fail(const std::string& message) { end_with_error("Error: " + message); }
 
 }  // namespace
 
