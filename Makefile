@@ -14,7 +14,8 @@ test-prerequisites: prerequisites
 # A build directory made by hand keeps its own settings; a new one gets no tests.
 build: prerequisites
 	@test -f build/CMakeCache.txt || cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTS=OFF >/dev/null
-	@cmake --build build -j$(JOBS)
+	@echo "Building the programs into build/bin ..."
+	@cmake --build build -j$(JOBS) >build/build.log 2>&1 || { cat build/build.log; exit 1; }
 
 test: test-prerequisites
 	rm -rf build-test

@@ -290,7 +290,7 @@ TEST(Xy2Circ, HeaderLabelsPatternsAndDirectivesCopiedByteForByte) {
     // second with a label, directive lines before the numbers (three in a
     // row: the third is the number line), and text after the numbers.
     const std::string input = crlf(
-        "-1\nTitle\nSubtitle\n-2\n1\nicon spec\n-3\n1\n2\n3\n4.5\n-4\n1\n0.5\n0.25\nlabel\n"
+        "-1\nTitle\nSubtitle\n-2\n1\nicon line\n-3\n1\n2\n3\n4.5\n-4\n1\n0.5\n0.25\nlabel\n"
         "-5\nskipped\nEnd\n"
         "3\n-1\n1.5\n2.5\nfirst curve\n2\nY\nN\n0\n1\ndotted 204\n0\nd 1\n2\n"
         "-1\n3\n4\nsecond\n1\ny\nn\nD\n0\nb\n3 volts\n"
@@ -298,7 +298,7 @@ TEST(Xy2Circ, HeaderLabelsPatternsAndDirectivesCopiedByteForByte) {
     auto c = convert(input, {"0", "0", "1", "1", "/alt"});
     ASSERT_EQ(c.run.exit_code, 0) << c.run.screen;
     const std::string expected_start = crlf(
-        "-1\nTitle\nSubtitle\n-2\n1\nicon spec\n-3\n"
+        "-1\nTitle\nSubtitle\n-2\n1\nicon line\n-3\n"
         " 1.00000000000000E+0000\n 2.00000000000000E+0000\n 3.00000000000000E+0000\n"
         " 4.50000000000000E+0000\n-4\n1\n 5.00000000000000E-0001\n 2.50000000000000E-0001\n"
         "label\n40\n-1\n"
