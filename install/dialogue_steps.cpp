@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <initializer_list>
-#include <vector>
 
 #include "dialogue.h"
 #include "lineedit.h"
@@ -21,10 +20,6 @@ constexpr int blue = 1, yellow = 14, bright_white = 15;
 constexpr int screen_width = 80;
 constexpr int special_port = 6;
 constexpr std::string_view special_prefix = "Special ";
-
-void lines(const std::vector<std::string_view>& texts) {
-    for (std::string_view text : texts) con::line(text);
-}
 
 void empty_line() { con::end_line(); }
 
@@ -82,7 +77,7 @@ void wait_for_any_key() {
 // --- The questions ---
 
 void show_printers() {
-    lines({"  1) Epson", "  2) C. Itoh Prowriter", "  3) HP laserjet", "  4) HP laserjet III",
+    con::lines({"  1) Epson", "  2) C. Itoh Prowriter", "  3) HP laserjet", "  4) HP laserjet III",
            "  5) Epson 24 pin dot matrix"});
     empty_line();
 }
@@ -95,7 +90,7 @@ std::int16_t ask_printer() {
 std::int16_t ask_port() {
     empty_line();
     con::line("What port is this printer connected to?");
-    lines({"  1) Com1", "  2) Com2", "  3) Lpt1", "  4) Lpt2", "  5) Lpt3", "  6) Special"});
+    con::lines({"  1) Com1", "  2) Com2", "  3) Lpt1", "  4) Lpt2", "  5) Lpt3", "  6) Special"});
     empty_line();
     return read_choice("Enter choice (1-6): ", 1, 6);
 }
@@ -112,24 +107,28 @@ std::uint8_t ask_color(std::string_view question) {
 }
 
 // Advice on the bit-map size for each printer.
-std::vector<std::string_view> bit_map_advice(int printer) {
+void show_bit_map_advice(int printer) {
     switch (printer) {
     case 1:
-        return {"For Epson printers 778 horizontal pixels by 960 vertical pixels is",
-                "recommended."};
+        con::lines({"For Epson printers 778 horizontal pixels by 960 vertical pixels is",
+                    "recommended."});
+        break;
     case 2:
-        return {"For the prowriter, 728 vertical pixels by 728 horizontal pixels is",
-                "recommended"};
+        con::lines({"For the prowriter, 728 vertical pixels by 728 horizontal pixels is",
+                    "recommended"});
+        break;
     case 5:
-        return {"For the Epson 24 pin printer, 1792 horizontal pixels by 1216 vertical pixels is",
-                "recommended"};
+        con::lines(
+            {"For the Epson 24 pin printer, 1792 horizontal pixels by 1216 vertical pixels is",
+             "recommended"});
+        break;
     default:
-        return {"For the HP laserjet printer, the plot density depends on the amount of",
-                "memory the printer has available for plots.  If the printer has full memory",
-                "then as high as 3000 horizontal pixels by 2000 vertical pixels is allowable",
-                "at 300 dots per inch print density.  Reasonably high resolution plots",
-                "will be produced if you select 1400 by 1100 pixels and 150 dots per inch",
-                "resolution."};
+        con::lines({"For the HP laserjet printer, the plot density depends on the amount of",
+                    "memory the printer has available for plots.  If the printer has full memory",
+                    "then as high as 3000 horizontal pixels by 2000 vertical pixels is allowable",
+                    "at 300 dots per inch print density.  Reasonably high resolution plots",
+                    "will be produced if you select 1400 by 1100 pixels and 150 dots per inch",
+                    "resolution."});
     }
 }
 
@@ -160,7 +159,7 @@ void ask_bit_map(Settings& s) {
     empty_line();
     con::line("What resolution, in pixels, do you want to use for high resolution plotting?");
     empty_line();
-    lines(bit_map_advice(s.HIRES_PRINTER));
+    show_bit_map_advice(s.HIRES_PRINTER);
     empty_line();
     s.HORIZONTAL_PIXELS = read_number("Enter the number of horizontal pixels: ");
     s.VERTICAL_PIXELS = read_number("Enter the number of vertical pixels:   ");
@@ -229,7 +228,7 @@ void HEADER(std::string_view title) {
 }
 
 void DISPLAY_COLOR_OPTIONS() {
-    lines({" 0  Black", " 1  Blue", " 2  Green", " 3  Cyan", " 4  Red", " 5  Magenta",
+    con::lines({" 0  Black", " 1  Blue", " 2  Green", " 3  Cyan", " 4  Red", " 5  Magenta",
            " 6  Brown", " 7  White", " 8  Gray", " 9  Light blue", "10  Light green",
            "11  Light cyan", "12  Pink", "13  Light magenta", "14  Yellow",
            "15  Bright white"});
@@ -271,7 +270,7 @@ bool IN_GRAPHICS_DIRECTORY(Settings& s) {
 void ASK_SCREEN_TYPE(Settings& s) {
     HEADER("Screen type");
     con::line("What type of screen card do you have?");
-    lines({"  1) CGA", "  2) EGA", "  3) HGC", "  4) VGA"});
+    con::lines({"  1) CGA", "  2) EGA", "  3) HGC", "  4) VGA"});
     empty_line();
     s.SCREEN_TYPE = read_choice("Enter 1, 2, 3, or 4: ", 1, 4);
     for (;;) {
@@ -295,7 +294,7 @@ void GET_FOREGROUND_AND_BACKGROUND_COLORS(Settings& s) {
 
 void ASK_SCREEN_DUMP_PRINTER(Settings& s) {
     HEADER("Low resolution printer selection");
-    lines({"You may describe two different printers for hard-copy output.",
+    con::lines({"You may describe two different printers for hard-copy output.",
            "The first is for low resolution screen-dumps; the other is for",
            "high-resolution plotting.  The same printer may be used for both", "purposes."});
     empty_line();
@@ -303,7 +302,7 @@ void ASK_SCREEN_DUMP_PRINTER(Settings& s) {
     s.SCREEN_DUMP_PRINTER = ask_printer();
     s.SCREEN_DUMP_PORT = ask_port();
     if (s.SCREEN_DUMP_PORT == special_port) {
-        lines({"Enter the system command to be used for sending plots to the screen-",
+        con::lines({"Enter the system command to be used for sending plots to the screen-",
                "dump printer (i.e. send ZOVE.PLT to the output device): "});
         s.SCREEN_DUMP_SPECIAL_COMMAND = cut(std::string(special_prefix) + read_text());
     }
@@ -315,7 +314,7 @@ void ASK_HIRES_PRINTER(Settings& s) {
     s.HIRES_PRINTER = ask_printer();
     s.HIRES_PORT = ask_port();
     if (s.HIRES_PORT != special_port) return;
-    lines({"Enter the system command to be used for sending plots to the high-",
+    con::lines({"Enter the system command to be used for sending plots to the high-",
            "resolution printer (i.e. send ZOVE.PLT to the output device): "});
     std::string command;
     if (s.SCREEN_DUMP_PORT == special_port) {
@@ -331,7 +330,7 @@ void ASK_HIRES_PRINTER(Settings& s) {
 void ASK_DISK_PAGING(Settings& s) {
     HEADER("Disk Buffer");
     empty_line();
-    lines({"For plots using a large bit map, the available RAM may be insufficient",
+    con::lines({"For plots using a large bit map, the available RAM may be insufficient",
            "to hold the entire plot.  In such cases, some of the bit map may be paged",
            "out to a disk drive.  This feature provides the capability of using larger",
            "bit maps than would otherwise be possible, but execution time will be",
@@ -356,7 +355,7 @@ void ASK_DISK_PAGING(Settings& s) {
 bool ASK_SKIP(Settings& s) {
     HEADER("Additional plot specifications");
     empty_line();
-    lines({"Several questions will now be asked about various plot parameters.",
+    con::lines({"Several questions will now be asked about various plot parameters.",
            "Do you want to use the default parameters by skipping this section?"});
     con::write("(y or n): ");
     s.SKIP = read_character();
@@ -394,11 +393,11 @@ void CLOSING_SCREEN() {
     con::line(" ********************** Installation complete ************************");
     empty_line();
     empty_line();
-    lines({" The parameters specified during this installation procedure may be",
+    con::lines({" The parameters specified during this installation procedure may be",
            " changed either by running INSTALL over again, or by using the command",
            " PARMTOOL (environment editor)."});
     empty_line();
-    lines({" It is strongly recommended that the graphics directory be added to",
+    con::lines({" It is strongly recommended that the graphics directory be added to",
            " your path.  It is best to do this in the AUTOEXEC.BAT file which",
            " should exist in your root directory.  See your DOS manual for further",
            " information on the PATH statement and AUTOEXEC.BAT file."});
