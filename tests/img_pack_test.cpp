@@ -259,8 +259,17 @@ TEST(ImgPack, PicturesThatCannotBeCompressedAreReportedAndKept) {
     dir.write("UNWRITABLE.PIC", picture);
     fs::create_directories(dir / "UNWRITABLE.cmp");  // a directory cannot be written as a file
     dir.write("Z.PIC", picture);
+    std::string alternating(38399, '\0');  // compresses to 57,602 bytes
+    for (std::size_t i = 0; i < alternating.size(); i += 2) alternating[i] = '\x55';
+    dir.write("ALTERNATE.PIC", alternating);
     auto run = pack(dir, {"*", "/o", "/d"});
     EXPECT_EQ(run.exit_code, 1);
+    // Written, but longer than the expander takes: the picture stays.
+    EXPECT_NE(run.screen.find("Error: ALTERNATE.cmp is longer than 50001 bytes; ALTERNATE.PIC "
+                              "is kept.\r\n"),
+              std::string::npos);
+    EXPECT_EQ(dir.read("ALTERNATE.PIC"), alternating);
+    EXPECT_EQ(dir.read("ALTERNATE.cmp").size(), 57602u);
     EXPECT_NE(run.screen.find("Error: BIG.PIC is longer than 40001 bytes: it is not a picture.\r\n"),
               std::string::npos);
     EXPECT_NE(run.screen.find("Error: UNWRITABLE.cmp could not be written; UNWRITABLE.PIC is "

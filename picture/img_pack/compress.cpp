@@ -47,8 +47,14 @@ void COMPRESS_PICTURE(const std::string& picture_path) {
     ENCODE_PICTURE({picture, length}, DOS_SHELL_OPTION, compressed);
     if (binary::write_file(compressed_name, compressed.data(), compressed.size()) != 0)
         return report(compressed_name + " could not be written; " + picture_path + " is kept.");
-    if (delete_pictures && !same_as_picture && binary::delete_file(picture_path) != 0)
-        report(picture_path + " could not be deleted.");
+    if (!delete_pictures || same_as_picture) return;
+    // A compressed file longer than the expander takes cannot be turned back
+    // into its picture, so the picture stays.
+    if (compressed.size() > compressed_buffer_size)
+        return report(compressed_name + " is longer than " +
+                      std::to_string(compressed_buffer_size) + " bytes; " + picture_path +
+                      " is kept.");
+    if (binary::delete_file(picture_path) != 0) report(picture_path + " could not be deleted.");
 }
 
 void COMPRESS_DIRECTORY(const std::string& directory, const std::string& pattern) {
