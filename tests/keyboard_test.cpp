@@ -68,3 +68,16 @@ TEST(Keys, WaitingAndEndOfInput) {
 }
 
 }  // namespace
+
+TEST(Keys, TerminalEntriesAreEchoedAndKeepTabs) {
+    auto run = testkit::run_in_pty_child(
+        [] {
+            con::write("> ");
+            std::string line = kbd::read_line();
+            for (std::size_t p; (p = line.find('\t')) != std::string::npos;) line.replace(p, 1, "<tab>");
+            con::write("[" + line + "]");
+        },
+        {{"> ", "5\t2x\x7f\r"}});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_NE(run.screen.find("[5<tab>2]"), std::string::npos) << run.screen;
+}

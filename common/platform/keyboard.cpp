@@ -159,6 +159,9 @@ std::string read_echoed_line() {
         } else if (code >= 32) {
             line.push_back(static_cast<char>(code));
             con::write_char(static_cast<char>(code));
+        } else if (code == '\t') {  // a separator in entries, as from a script
+            line.push_back('\t');
+            con::write_char(' ');  // one cell, so that Backspace erases it
         }
         con::flush();
     }
