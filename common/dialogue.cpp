@@ -1,6 +1,7 @@
 #include "dialogue.h"
 
 #include <cerrno>
+#include <new>
 #include <sys/stat.h>
 #include <vector>
 
@@ -50,10 +51,18 @@ void get_number_parameter(int n, std::string_view prompt, T& value, Parse parse)
     }
 }
 
+// Memory that cannot be had ends the program with the fatal error of the
+// old run-time (203) instead of an abort.
+void out_of_memory() {
+    std::set_new_handler(nullptr);  // should the message itself fail
+    fatal_error(dos::out_of_memory, "taking memory");
+}
+
 }  // namespace
 
 void start_program(int argc, char** argv) {
     params.assign(argv + 1, argv + argc);
+    std::set_new_handler(out_of_memory);
     term::install_signal_handlers();
 }
 

@@ -96,6 +96,18 @@ TEST(Parameters, EndOfKeyboardInput) {
     EXPECT_EQ(run.screen, "Name: Other: Error: the keyboard input has ended.\r\n");
 }
 
+TEST(StartProgram, MemoryThatCannotBeHadIsRuntimeError203) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the address sanitizer ends the program itself on such a request";
+#endif
+    auto run = with_program({"x"}, "", [] {
+        std::vector<char> huge(std::size_t{1} << 62);
+        con::line(std::to_string(huge.size()));
+    });
+    EXPECT_EQ(run.exit_code, 203);
+    EXPECT_EQ(run.screen, "Runtime error 203 at taking memory.\r\n");
+}
+
 TEST(MorePause, EscEndsOtherKeysGoOn) {
     auto body = [] {
         MORE_PAUSE();
