@@ -51,6 +51,10 @@ double Real6::round(long double v) {
     long double magnitude = std::ldexp(scaled, exponent - 40);
     if (magnitude < min_magnitude) return 0.0;
     double result = static_cast<double>(magnitude);
+    // Far beyond the range anyway: a double whose rounding would leave the
+    // double range stays as it is rather than becoming infinite.
+    if (std::isinf(result) && std::fabs(v) <= std::numeric_limits<double>::max())
+        result = static_cast<double>(std::fabs(v));
     return v < 0 ? -result : result;
 }
 

@@ -75,6 +75,13 @@ TEST(PlotHeader, LabelRealsAreHeldAsSixByteReals) {
     EXPECT_EQ(h.LABELS[0].Y.value(), Real6(123456789.123456789).value());
 }
 
+TEST(PlotHeader, ValuesBeyondTheSixByteRangeAreKeptAsNumbers) {
+    // The largest double would round up out of the double range.
+    EXPECT_EQ(round_trip(crlf("-3\n1.7976931348623157e308\n-1.7976931348623157e308\n0\n0\n1\n1\n")),
+              crlf("-3\n 1.79769313486232E+0308\n-1.79769313486232E+0308\n"
+                   " 0.00000000000000E+0000\n 0.00000000000000E+0000\n1\n1\nbody: \n"));
+}
+
 TEST(PlotHeader, CountsAreThirtyTwoBit) {
     PLOT_HEADER h;
     round_trip(crlf("40000\n100000\n"), &h);
