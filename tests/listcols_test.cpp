@@ -140,7 +140,7 @@ TEST(ListCols, LoneLineFeedsAndLargeCounts) {
     for (int i = 0; i < 40000; ++i) input += std::to_string(i) + "\n";
     auto l = list(input, "6 0\n");
     EXPECT_EQ(l.run.exit_code, 0);
-    EXPECT_TRUE(l.table.ends_with("     0     \r\n     1     \r\n     2     \r\n") == false);
+    EXPECT_TRUE(l.table.starts_with("1\r\n40000\r\n     0     \r\n     1     \r\n     2     \r\n"));
     EXPECT_NE(l.table.find("\r\n 39999     \r\n"), std::string::npos);
     EXPECT_EQ(l.table.size(), std::string("1\r\n40000\r\n").size() + 40000 * 13);
 }
