@@ -2,6 +2,8 @@
 #include "platform/keyboard.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include "platform/console.h"
 #include "testkit.h"
@@ -65,6 +67,22 @@ TEST(Keys, WaitingAndEndOfInput) {
         "k");
     EXPECT_EQ(run.screen, "not waiting key 107 none Error: the keyboard input has ended.\r\n");
     EXPECT_EQ(run.exit_code, 1);
+}
+
+// On a terminal a wait for any key leaves the key in the terminal, where the
+// next reader finds it, even one that comes after this program has ended.
+TEST(Keys, WaitOnATerminalLeavesTheKeyInTheTerminal) {
+    auto run = testkit::run_in_pty_child(
+        [] {
+            con::write("wait ");
+            kbd::wait_key();
+            pollfd p{STDIN_FILENO, POLLIN, 0};
+            char key = 0;
+            bool left = poll(&p, 1, 200) == 1 && ::read(STDIN_FILENO, &key, 1) == 1;
+            con::write(left ? std::string("left ") + key : std::string("taken"));
+        },
+        {{"wait ", "k"}});
+    EXPECT_EQ(run.screen, "wait left k");
 }
 
 }  // namespace

@@ -46,22 +46,30 @@ int buffer_len = 0;
 bool input_ended = false;
 std::deque<int> ready;  // decoded key codes not yet taken
 
+// Waits up to timeout_ms (forever when negative) until the terminal has input,
+// without reading it.
+bool terminal_ready(int timeout_ms) {
+    // Raw mode first: no key typed once the question shows comes in cooked.
+    term::enter_raw();
+    con::flush();
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    int r = poll(&p, 1, timeout_ms);
+    while (r < 0 && errno == EINTR) {  // after a suspend the screen is drawn anew
+        con::flush();
+        r = poll(&p, 1, timeout_ms);
+    }
+    return r > 0;
+}
+
 // Waits up to timeout_ms (forever when negative) for input to read. Only a
 // terminal is polled; any other input is read as it comes.
 bool fill(int timeout_ms) {
     if (buffer_pos < buffer_len) return true;
     if (input_ended) return false;
-    // Raw mode first: no key typed once the question shows comes in cooked.
-    if (term::input_is_tty()) term::enter_raw();
-    con::flush();
     if (term::input_is_tty()) {
-        pollfd p{STDIN_FILENO, POLLIN, 0};
-        int r = poll(&p, 1, timeout_ms);
-        while (r < 0 && errno == EINTR) {  // after a suspend the screen is drawn anew
-            con::flush();
-            r = poll(&p, 1, timeout_ms);
-        }
-        if (r <= 0) return false;
+        if (!terminal_ready(timeout_ms)) return false;
+    } else {
+        con::flush();
     }
     ssize_t n;
     do n = ::read(STDIN_FILENO, buffer, sizeof buffer);
@@ -211,7 +219,10 @@ void feed(std::string_view bytes) {
 }
 
 bool wait_key() {
-    if (!ready.empty()) return true;
+    if (!ready.empty() || buffer_pos < buffer_len) return true;
+    // A terminal is only looked at: the key stays there for the next reader,
+    // also for the shell when this program ends after the wait.
+    if (term::input_is_tty() && !input_ended) return terminal_ready(-1);
     return fill(-1);
 }
 
