@@ -56,20 +56,23 @@ void write_table(TextFile& input, const PLOT_HEADER& header, const FormatTable& 
     // j of every block, so each position moves on by one item per row and the
     // input is read twice in all, whatever the number of rows. The numbers
     // are converted (and an invalid one reported) on the second reading.
-    std::vector<std::uint64_t> starts(static_cast<std::size_t>(columns));
-    for (auto& start : starts) {
-        start = input.tell();
+    // Blocks that begin at the end of the input read as zeros and need no
+    // position, however many the header promises.
+    std::vector<std::uint64_t> starts;
+    for (std::int32_t i = 0; i < columns && !input.eof(); ++i) {
+        starts.push_back(input.tell());
         for (std::int32_t j = 0; j < rows; ++j) input.skip_number_line();
     }
-    const std::size_t buffer = std::clamp<std::size_t>((8u << 20) / starts.size(), 512, 1 << 16);
+    const std::size_t buffer =
+        std::clamp<std::size_t>((8u << 20) / std::max<std::size_t>(starts.size(), 1), 512, 1 << 16);
     std::vector<TextFile> blocks(starts.size());
     for (std::size_t i = 0; i < starts.size(); ++i) blocks[i].open_view(input, starts[i], buffer);
 
     for (std::int32_t j = 0; j < rows; ++j) {
-        for (std::size_t i = 0; i < blocks.size(); ++i) {
-            int column = static_cast<int>(i) + 1;
-            output.write(format_value(read_real_line(blocks[i]), format.width(column),
-                                      format.decimals(column)));
+        for (std::int32_t i = 0; i < columns; ++i) {
+            auto block = static_cast<std::size_t>(i);
+            double value = block < blocks.size() ? read_real_line(blocks[block]) : 0.0;
+            output.write(format_value(value, format.width(i + 1), format.decimals(i + 1)));
             output.write("     ");
         }
         output.end_line();

@@ -1,6 +1,10 @@
 // ListCols run as a program: scripted format strings, output compared byte for byte.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include "platform/files.h"
+#include "plotfile.h"
+#include "table.h"
 #include "testkit.h"
 
 namespace {
@@ -143,6 +147,34 @@ TEST(ListCols, LoneLineFeedsAndLargeCounts) {
     EXPECT_TRUE(l.table.starts_with("1\r\n40000\r\n     0     \r\n     1     \r\n     2     \r\n"));
     EXPECT_NE(l.table.find("\r\n 39999     \r\n"), std::string::npos);
     EXPECT_EQ(l.table.size(), std::string("1\r\n40000\r\n").size() + 40000 * 13);
+}
+
+TEST(ListCols, BlocksMissingFromTheFileTakeNoMemory) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the address sanitizer does not run under a memory limit";
+#endif
+    // A header that promises a million lines of a short file: the lines that
+    // are not there print as 0 and need no reading position.
+    testkit::TempDir dir;
+    dir.write("in.dat", crlf("1000000\n1\n7\n"));
+    auto run = testkit::run_in_child(
+        [&] {
+            rlimit limit{256 << 20, 256 << 20};
+            setrlimit(RLIMIT_AS, &limit);
+            TextFile input(dir / "in.dat"), output(dir / "out.dat");
+            input.reset();
+            output.rewrite();
+            PLOT_HEADER header;
+            CLEAR_HEADER(header);
+            READ_HEADER(input, header);
+            write_table(input, header, FormatTable(), output);
+            output.close();
+        },
+        "");
+    EXPECT_EQ(run.exit_code, 0) << run.screen;
+    std::string table = dir.read("out.dat");
+    EXPECT_EQ(table.size(), 1000000u * 13 + 2);
+    EXPECT_TRUE(table.starts_with("   7.000        0.000        0.000     ")) << table.substr(0, 80);
 }
 
 }  // namespace
