@@ -64,7 +64,7 @@ void write_table(TextFile& input, const PLOT_HEADER& header, const FormatTable& 
         for (std::int32_t j = 0; j < rows; ++j) input.skip_number_line();
     }
     const std::size_t buffer =
-        std::clamp<std::size_t>((8u << 20) / std::max<std::size_t>(starts.size(), 1), 512, 1 << 16);
+        std::clamp<std::size_t>((8u << 20) / std::max<std::size_t>(starts.size(), 1), 64, 1 << 16);
     std::vector<TextFile> blocks(starts.size());
     for (std::size_t i = 0; i < starts.size(); ++i) blocks[i].open_view(input, starts[i], buffer);
 
