@@ -57,6 +57,12 @@ int append_u128(char* out, u128 v, int min_width) {
 constexpr int frac_bits = 27;
 
 bool exact_digits(double a, Decimal& d) {
+    if (a < 0x1p64 && a == std::floor(a)) {  // a whole number: its digits alone
+        d.count = append_u64(d.digits, static_cast<std::uint64_t>(a), 1);
+        d.point = d.count;
+        strip_leading_zeros(d);
+        return true;
+    }
     if (a >= 0x1p100) return false;
     double scaled = a * static_cast<double>(std::uint64_t{1} << frac_bits);  // exact
     if (scaled < 0x1p63 && static_cast<double>(static_cast<std::uint64_t>(scaled)) != scaled)

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
 namespace {
 
 struct FormCase {
@@ -57,6 +62,65 @@ TEST(RealForms, Fixed) {
     EXPECT_EQ(format_fixed(0.0000001, 6), "0.000000");
     EXPECT_EQ(right_align("3.14", 5), " 3.14");
     EXPECT_EQ(right_align("12345", 3), "12345");
+}
+
+}  // namespace
+
+namespace {
+
+// The scientific form worked out from the complete decimal expansion of the
+// binary value (the C library prints every digit when asked for enough).
+std::string expected_scientific(double value, int digits, int exponent_digits) {
+    static char text[1200];
+    std::snprintf(text, sizeof text, "%.800e", std::fabs(value));
+    std::string mantissa;
+    const char* p = text;
+    for (; *p != 'e'; ++p)
+        if (*p != '.') mantissa.push_back(*p);
+    int exponent = std::atoi(p + 1);
+    bool up = mantissa[static_cast<std::size_t>(digits)] >= '5';
+    mantissa.resize(static_cast<std::size_t>(digits));
+    if (up) {
+        int i = digits - 1;
+        while (i >= 0 && mantissa[static_cast<std::size_t>(i)] == '9') mantissa[i--] = '0';
+        if (i >= 0) {
+            ++mantissa[static_cast<std::size_t>(i)];
+        } else {
+            mantissa.insert(mantissa.begin(), '1');
+            mantissa.pop_back();
+            ++exponent;
+        }
+    }
+    if (value == 0) exponent = 0;
+    std::string exp = std::to_string(std::abs(exponent));
+    if (static_cast<int>(exp.size()) < exponent_digits)
+        exp.insert(0, static_cast<std::size_t>(exponent_digits) - exp.size(), '0');
+    return std::string(1, std::signbit(value) ? '-' : ' ') + mantissa[0] + "." +
+           mantissa.substr(1) + "E" + (exponent < 0 ? "-" : "+") + exp;
+}
+
+TEST(RealForms, AgreeWithTheCompleteExpansion) {
+    std::mt19937_64 rng(2026);
+    std::uniform_int_distribution<int> digit_count(2, 18);
+    std::uniform_real_distribution<double> unit(1, 10);
+    std::uniform_int_distribution<int> power(-320, 308);
+    for (int i = 0; i < 100000; ++i) {
+        // Random magnitudes, and values next to a decimal half (the hard cases).
+        double value;
+        int digits = digit_count(rng);
+        if (i % 2 == 0) {
+            value = unit(rng) * std::pow(10.0, power(rng));
+        } else {
+            double half = (std::floor(unit(rng) * std::pow(10.0, digits - 1)) + 0.5) *
+                          std::pow(10.0, power(rng) / 4);
+            value = std::nextafter(half, (i % 4 == 1) ? 0.0 : 1e308);
+        }
+        if (i % 5 == 0 && value < 1e25) value = std::floor(value);  // whole numbers too
+        if (i % 3 == 0) value = -value;
+        if (!std::isfinite(value)) continue;
+        ASSERT_EQ(format_scientific(value, digits, 4), expected_scientific(value, digits, 4))
+            << std::hexfloat << value << " with " << digits << " digits";
+    }
 }
 
 }  // namespace
