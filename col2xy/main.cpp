@@ -80,10 +80,7 @@ void report_single_row(int width, const std::string& row) {
 
 int main(int argc, char** argv) {
     start_program(argc, argv);
-    if (param_count() < 2) {
-        show_help();
-        end_program(1);
-    }
+    if (param_count() < 2) end_with_help(show_help);
     TextFile input, output;
     open_input_and_output(input, output);
 

@@ -48,10 +48,7 @@ std::string ask_format() {
 
 int main(int argc, char** argv) {
     start_program(argc, argv);
-    if (param_count() == 0) {
-        show_help();
-        end_program(1);
-    }
+    if (param_count() == 0) end_with_help(show_help);
     TextFile input, output;
     open_input_and_output(input, output);
 

@@ -12,20 +12,11 @@ namespace {
 const std::string Home("\0G", 2), Left("\0K", 2), Right("\0M", 2), End("\0O", 2),
     Ins("\0R", 2), Del("\0S", 2), F1("\0;", 2), F2("\0<", 2), Up("\0H", 2);
 
-class LineEditTest : public ::testing::Test {
+class LineEditTest : public testkit::ScreenFixture {
 protected:
-    void SetUp() override {
-        screen::capture(&sent, false);
-        screen::reset();
-    }
-    void TearDown() override {
-        screen::reset();
-        screen::capture(nullptr, false);
-    }
-
+    // Row y without its trailing blanks.
     static std::string row(int y) {
-        std::string s;
-        for (int x = 1; x <= screen::columns; ++x) s.push_back(static_cast<char>(screen::char_at(x, y)));
+        std::string s = ScreenFixture::row(y);
         return s.substr(0, s.find_last_not_of(' ') + 1);
     }
 
@@ -34,8 +25,6 @@ protected:
         screen::flush();
         return sent;
     }
-
-    std::string sent;
 };
 
 int occurrences(const std::string& text, const std::string& part) {

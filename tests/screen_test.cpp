@@ -8,24 +8,8 @@
 
 namespace {
 
-class ScreenTest : public ::testing::Test {
+class ScreenTest : public testkit::ScreenFixture {
 protected:
-    void SetUp() override {
-        screen::capture(&sent, false);
-        screen::reset();
-    }
-    void TearDown() override {
-        screen::reset();
-        screen::capture(nullptr, false);
-    }
-
-    // Row y of the screen between columns x1 and x2, as characters.
-    static std::string row(int y, int x1 = 1, int x2 = screen::columns) {
-        std::string s;
-        for (int x = x1; x <= x2; ++x) s.push_back(static_cast<char>(screen::char_at(x, y)));
-        return s;
-    }
-
     // Fills the whole screen with one character, so that cells a window must
     // not touch can be seen.
     static void fill(char c) {
@@ -34,8 +18,6 @@ protected:
             con::write(std::string(y == screen::rows ? screen::columns - 1 : screen::columns, c));
         }
     }
-
-    std::string sent;
 };
 
 TEST_F(ScreenTest, TextWrapsAtTheWindowEdgeAndScrollsOnlyTheWindow) {

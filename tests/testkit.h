@@ -3,6 +3,10 @@
 #pragma once
 
 #include <functional>
+
+#include <gtest/gtest.h>
+
+#include "platform/screen.h"
 #include <string>
 #include <vector>
 
@@ -86,6 +90,29 @@ struct TerminalView {
     bool colours_reset = true;  // the last colour sequence gave the terminal's own colours
 };
 TerminalView view_terminal(const std::string& bytes);
+
+// A test of what the screen model holds: the model starts blank and whatever
+// it sends to the terminal is collected in `sent` instead.
+class ScreenFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        screen::capture(&sent, false);
+        screen::reset();
+    }
+    void TearDown() override {
+        screen::reset();
+        screen::capture(nullptr, false);
+    }
+
+    // Row y of the screen between columns x1 and x2, as characters.
+    static std::string row(int y, int x1 = 1, int x2 = screen::columns) {
+        std::string s;
+        for (int x = x1; x <= x2; ++x) s.push_back(static_cast<char>(screen::char_at(x, y)));
+        return s;
+    }
+
+    std::string sent;
+};
 
 // Text with LF line ends turned into CR LF, for writing expected files.
 std::string crlf(const std::string& text);

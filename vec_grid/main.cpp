@@ -79,10 +79,7 @@ DECIBEL_SCALE get_decibel_scale() {
 
 int main(int argc, char** argv) {
     start_program(argc, argv);
-    if (param_count() == 0) {
-        show_help();
-        end_program(1);
-    }
+    if (param_count() == 0) end_with_help(show_help);
     std::string input_name, output_name;
     GET_STRING_PARAMETER(1, "Enter the input file name: ", input_name);
     GET_STRING_PARAMETER(2, "Enter the output file name: ", output_name);

@@ -47,10 +47,7 @@ void show_help() {
 
 int main(int argc, char** argv) {
     start_program(argc, argv);
-    if (param_count() == 0) {
-        show_help();
-        end_program(1);
-    }
+    if (param_count() == 0) end_with_help(show_help);
     std::string input_name, output_name;
     std::int32_t output_type, circles;
     POLAR_PLOT plot;

@@ -41,4 +41,9 @@ void end_with_error(std::string_view message) {
     end_program(1);
 }
 
+void end_with_help(void (*show_help)()) {
+    show_help();
+    end_program(1);
+}
+
 void keyboard_input_ended() { end_with_error("Error: the keyboard input has ended."); }

@@ -16,6 +16,9 @@
 // error that a program reports itself.
 [[noreturn]] void end_with_error(std::string_view message);
 
+// Shows a program's help screen and ends with exit code 1.
+[[noreturn]] void end_with_help(void (*show_help)());
+
 // Writes "Error: the keyboard input has ended." and ends with exit code 1.
 [[noreturn]] void keyboard_input_ended();
 

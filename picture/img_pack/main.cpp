@@ -50,10 +50,7 @@ void read_options() {
 
 int main(int argc, char** argv) {
     start_program(argc, argv);
-    if (param_count() == 0) {
-        show_help();
-        end_program(1);
-    }
+    if (param_count() == 0) end_with_help(show_help);
     std::string name;
     GET_STRING_PARAMETER(1, "Enter the input picture file name:", name);
     if (auto wildcard_extension = name.find(".*"); wildcard_extension != std::string::npos)

@@ -32,10 +32,7 @@ void show_help() {
 
 int main(int argc, char** argv) {
     start_program(argc, argv);
-    if (param_count() == 0) {
-        show_help();
-        end_program(1);
-    }
+    if (param_count() == 0) end_with_help(show_help);
     std::string name;
     GET_STRING_PARAMETER(1, "Enter the input picture file name:", name);
     DEFAULT_EXTENSION(name, ".cmp");
