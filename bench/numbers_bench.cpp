@@ -19,7 +19,7 @@ std::vector<double> sample_values() {
     return v;
 }
 
-void BM_NextNumber(benchmark::State& state) {
+void bm_next_number(benchmark::State& state) {
     // Table rows as they come: ten numbers in a line of at most 255 characters.
     std::vector<std::string> rows(1);
     for (double v : sample_values()) {
@@ -32,7 +32,7 @@ void BM_NextNumber(benchmark::State& state) {
             std::string line = row;
             int error = 0;
             while (true) {
-                double v = NEXT_NUMBER_STRICT(line, error);
+                double v = next_number_strict(line, error);
                 if (error) break;
                 benchmark::DoNotOptimize(v);
                 ++n;
@@ -41,9 +41,9 @@ void BM_NextNumber(benchmark::State& state) {
         state.SetItemsProcessed(state.items_processed() + static_cast<int64_t>(n));
     }
 }
-BENCHMARK(BM_NextNumber);
+BENCHMARK(bm_next_number);
 
-void BM_ParseReal(benchmark::State& state) {
+void bm_parse_real(benchmark::State& state) {
     std::vector<std::string> texts;
     for (double v : sample_values()) texts.push_back(format_wide(v));
     for (auto _ : state) {
@@ -54,20 +54,20 @@ void BM_ParseReal(benchmark::State& state) {
         state.SetItemsProcessed(state.items_processed() + static_cast<int64_t>(texts.size()));
     }
 }
-BENCHMARK(BM_ParseReal);
+BENCHMARK(bm_parse_real);
 
 template <std::string (*Form)(double)>
-void BM_Form(benchmark::State& state) {
+void bm_form(benchmark::State& state) {
     auto values = sample_values();
     for (auto _ : state) {
         for (double v : values) benchmark::DoNotOptimize(Form(v));
         state.SetItemsProcessed(state.items_processed() + static_cast<int64_t>(values.size()));
     }
 }
-BENCHMARK(BM_Form<format_wide>)->Name("BM_WideForm");
-BENCHMARK(BM_Form<format_short>)->Name("BM_ShortForm");
+BENCHMARK(bm_form<format_wide>)->Name("BM_WideForm");
+BENCHMARK(bm_form<format_short>)->Name("BM_ShortForm");
 
-void BM_WideFormOfRoundValues(benchmark::State& state) {
+void bm_wide_form_of_round_values(benchmark::State& state) {
     // Values with few binary places take the exact integer path.
     std::vector<double> values;
     for (int i = 0; i < 4096; ++i) values.push_back(i * 0.25 - 300);
@@ -76,6 +76,6 @@ void BM_WideFormOfRoundValues(benchmark::State& state) {
         state.SetItemsProcessed(state.items_processed() + static_cast<int64_t>(values.size()));
     }
 }
-BENCHMARK(BM_WideFormOfRoundValues);
+BENCHMARK(bm_wide_form_of_round_values);
 
 }  // namespace

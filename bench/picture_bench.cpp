@@ -35,7 +35,7 @@ void encode(benchmark::State& state, Bytes (*make)(std::size_t)) {
     const Bytes picture = make(static_cast<std::size_t>(state.range(0)));
     Bytes compressed;
     for (auto _ : state) {
-        ENCODE_PICTURE(picture, no_key_check, compressed);
+        encode_picture(picture, no_key_check, compressed);
         benchmark::DoNotOptimize(compressed.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * picture.size()));
@@ -45,14 +45,14 @@ void encode(benchmark::State& state, Bytes (*make)(std::size_t)) {
 void decode(benchmark::State& state, Bytes (*make)(std::size_t)) {
     const Bytes picture = make(static_cast<std::size_t>(state.range(0)));
     Bytes compressed;
-    ENCODE_PICTURE(picture, nullptr, compressed);
-    if (compressed.size() > compressed_buffer_size) {
+    encode_picture(picture, nullptr, compressed);
+    if (compressed.size() > kCompressedBufferSize) {
         state.SkipWithError("the compressed picture is longer than the decoder takes");
         return;
     }
     static PictureBuffer decoded;
     for (auto _ : state) {
-        DECODE_PICTURE(compressed, decoded);
+        decode_picture(compressed, decoded);
         benchmark::DoNotOptimize(decoded.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * picture.size()));

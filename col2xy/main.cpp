@@ -54,14 +54,14 @@ void show_help() {
 Pairing read_pairing() {
     Pairing pairing;
     int params = param_count();
-    if (params % 2 != 0 || params > 2 + max_indicators) {
+    if (params % 2 != 0 || params > 2 + kMaxIndicators) {
         con::line("Error in command line: the number of \"pairing indicators\" is not");
         con::line("even.");
         end_program(1);
     }
     pairing.given = params - 2;
     for (int k = 1; k <= pairing.given; ++k)
-        GET_INTEGER_PARAMETER(k + 2, "", pairing.indicators[static_cast<std::size_t>(k - 1)]);
+        get_integer_parameter(k + 2, "", pairing.indicators[static_cast<std::size_t>(k - 1)]);
     return pairing;
 }
 

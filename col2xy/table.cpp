@@ -7,21 +7,21 @@
 #include "realfmt.h"
 #include "shell_escape.h"
 
-int COUNT_COLUMNS(std::string row) {
+int count_columns(std::string row) {
     int count = 0;
     for (;;) {
         int error;
-        NEXT_NUMBER_STRICT(row, error);
+        next_number_strict(row, error);
         if (error != 0) return count;
         ++count;
     }
 }
 
-void SPLIT_ROW(std::string row, Values& values, int& count) {
+void split_row(std::string row, Values& values, int& count) {
     count = 0;
-    while (count < max_values) {
+    while (count < kMaxValues) {
         int error;
-        double value = NEXT_NUMBER_STRICT(row, error);
+        double value = next_number_strict(row, error);
         if (error != 0) return;
         values[static_cast<std::size_t>(++count)] = Real6(value);
     }
@@ -47,21 +47,21 @@ template <typename Row>
 void each_row(TextFile& input, Row row) {
     input.reset();
     do {
-        DOS_SHELL_OPTION();
+        dos_shell_option();
         row(input.read_line());
     } while (!input.eof());
 }
 
 int table_width(TextFile& input) {
     int width = 0;
-    each_row(input, [&](std::string row) { width = std::max(width, COUNT_COLUMNS(std::move(row))); });
+    each_row(input, [&](std::string row) { width = std::max(width, count_columns(std::move(row))); });
     return width;
 }
 
 DataRows data_rows(TextFile& input, int width) {
     DataRows rows;
     each_row(input, [&](std::string row) {
-        if (COUNT_COLUMNS(row) != width) return;
+        if (count_columns(row) != width) return;
         rows.last = std::move(row);
         ++rows.count;
     });
@@ -76,7 +76,7 @@ void write_set(TextFile& input, int width, std::int64_t points, int x_column, in
     static Values values;
     each_row(input, [&](std::string row) {
         int count;
-        SPLIT_ROW(std::move(row), values, count);
+        split_row(std::move(row), values, count);
         if (count != width) return;
         output.write_line(format_wide(values[static_cast<std::size_t>(x_column)].value()));
         output.write_line(format_wide(values[static_cast<std::size_t>(y_column)].value()));

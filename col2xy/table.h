@@ -1,5 +1,5 @@
 // Col2Xy's view of a free-form text table: a row's numbers are those that
-// NEXT_NUMBER_STRICT takes from it until the first that fails; the table's
+// next_number_strict takes from it until the first that fails; the table's
 // width is the largest count of any row, and only rows of that width hold
 // data. The passes over the input and the scatter sets they write.
 #pragma once
@@ -13,19 +13,19 @@
 
 class TextFile;
 
-constexpr int max_values = 4096;
-constexpr int max_indicators = 8;
+constexpr int kMaxValues = 4096;
+constexpr int kMaxIndicators = 8;
 
 // The numbers of the current row, indexed from 1.
-using Values = std::array<Real6, max_values + 1>;
+using Values = std::array<Real6, kMaxValues + 1>;
 
-int COUNT_COLUMNS(std::string row);
-void SPLIT_ROW(std::string row, Values& values, int& count);
+int count_columns(std::string row);
+void split_row(std::string row, Values& values, int& count);
 
 // Which columns form the sets: the indicators taken in pairs (x column,
 // y column), or with none given columns 1 and 2, 3 and 4, and so on.
 struct Pairing {
-    std::array<std::int32_t, max_indicators> indicators{};
+    std::array<std::int32_t, kMaxIndicators> indicators{};
     int given = 0;  // 0, 2, 4, 6 or 8
 
     int sets(int width) const;  // width div 2, at most the pairs given

@@ -17,7 +17,7 @@ namespace {
 
 std::vector<std::string> params;
 
-constexpr std::string_view retry_message = "*** Error in entry; try again ***";
+constexpr std::string_view kRetryMessage = "*** Error in entry; try again ***";
 
 // The text of a number entered on the keyboard: blanks, tabs and empty lines
 // are skipped, the run up to the next blank or tab is taken and the rest of
@@ -41,7 +41,7 @@ void get_number_parameter(int n, std::string_view prompt, T& value, Parse parse)
         for (;;) {
             con::write(prompt);
             if (parse(read_number_entry(), value) == 0) break;
-            con::line(retry_message);
+            con::line(kRetryMessage);
         }
     } else {
         code = parse(param_str(n), value);
@@ -55,7 +55,7 @@ void get_number_parameter(int n, std::string_view prompt, T& value, Parse parse)
 // old run-time (203) instead of an abort.
 void out_of_memory() {
     std::set_new_handler(nullptr);  // should the message itself fail
-    fatal_error(dos::out_of_memory, "taking memory");
+    fatal_error(dos::kOutOfMemory, "taking memory");
 }
 
 }  // namespace
@@ -73,7 +73,7 @@ std::string param_str(int n) {
     return cut(params[static_cast<std::size_t>(n - 1)]);
 }
 
-void MORE_PAUSE() {
+void more_pause() {
     con::write("--more--");
     con::flush();
     bool key = kbd::wait_key();
@@ -81,17 +81,17 @@ void MORE_PAUSE() {
     if (key && kbd::read_key() == 27) end_program(0);
 }
 
-bool FILE_EXISTS(const std::string& name) {
+bool file_exists(const std::string& name) {
     // Only "no such file" in an existing directory means the name is free;
     // any other outcome (a missing directory on the path included) counts as
     // existing, as the old directory search did.
     struct stat st;
     if (stat(name.c_str(), &st) == 0 || lstat(name.c_str(), &st) == 0) return true;
     if (errno != ENOENT) return true;
-    return dos::error_from_errno(ENOENT, name) != dos::file_not_found;
+    return dos::error_from_errno(ENOENT, name) != dos::kFileNotFound;
 }
 
-void DEFAULT_EXTENSION(std::string& name, std::string_view extension) {
+void default_extension(std::string& name, std::string_view extension) {
     bool has_extension = !name.empty() && name.back() == '.';
     for (std::size_t i = 0; i + 1 < name.size() && !has_extension; ++i)
         has_extension = name[i] == '.' && name[i + 1] != '.';
@@ -101,7 +101,7 @@ void DEFAULT_EXTENSION(std::string& name, std::string_view extension) {
     name = cut(name);
 }
 
-void GET_STRING_PARAMETER(int n, std::string_view prompt, std::string& value) {
+void get_string_parameter(int n, std::string_view prompt, std::string& value) {
     if (param_count() >= n) {
         value = param_str(n);
         return;
@@ -110,15 +110,15 @@ void GET_STRING_PARAMETER(int n, std::string_view prompt, std::string& value) {
     value = cut(kbd::read_line());  // a line read from the keyboard cannot fail here
 }
 
-void GET_INTEGER_PARAMETER(int n, std::string_view prompt, std::int32_t& value) {
+void get_integer_parameter(int n, std::string_view prompt, std::int32_t& value) {
     get_number_parameter(n, prompt, value, parse_integer16);
 }
 
-void GET_REAL_PARAMETER(int n, std::string_view prompt, double& value) {
+void get_real_parameter(int n, std::string_view prompt, double& value) {
     get_number_parameter(n, prompt, value, parse_real);
 }
 
-void GET_REAL_PARAMETER(int n, std::string_view prompt, Real6& value) {
+void get_real_parameter(int n, std::string_view prompt, Real6& value) {
     auto parse6 = [](std::string_view text, Real6& v) {
         double d;
         int code = parse_real(text, d);
@@ -129,7 +129,7 @@ void GET_REAL_PARAMETER(int n, std::string_view prompt, Real6& value) {
     get_number_parameter(n, prompt, value, parse6);
 }
 
-Real6 LOG10(Real6 x) { return ln(x) / Real6(2.30258509299); }
+Real6 decimal_log(Real6 x) { return ln(x) / Real6(2.30258509299); }
 
 bool same_file(const std::string& a, const std::string& b) {
     struct stat sa, sb;
@@ -144,10 +144,10 @@ void refuse_same_file(const std::string& input, const std::string& output) {
 
 void open_input_and_output(TextFile& input, TextFile& output) {
     std::string input_name, output_name;
-    GET_STRING_PARAMETER(1, "Enter the input file name: ", input_name);
-    GET_STRING_PARAMETER(2, "Enter the output file name: ", output_name);
-    DEFAULT_EXTENSION(input_name, ".dat");
-    DEFAULT_EXTENSION(output_name, ".dat");
+    get_string_parameter(1, "Enter the input file name: ", input_name);
+    get_string_parameter(2, "Enter the output file name: ", output_name);
+    default_extension(input_name, ".dat");
+    default_extension(output_name, ".dat");
     refuse_same_file(input_name, output_name);
     input.assign(input_name);
     output.assign(output_name);

@@ -17,24 +17,24 @@ int param_count();
 std::string param_str(int n);  // parameter n (from 1); empty when absent
 
 // Strings hold at most 255 characters.
-constexpr std::size_t max_string = 255;
+constexpr std::size_t kMaxString = 255;
 inline std::string cut(std::string s) {
-    if (s.size() > max_string) s.resize(max_string);
+    if (s.size() > kMaxString) s.resize(kMaxString);
     return s;
 }
 
-void MORE_PAUSE();
-bool FILE_EXISTS(const std::string& name);
-void DEFAULT_EXTENSION(std::string& name, std::string_view extension);
+void more_pause();
+bool file_exists(const std::string& name);
+void default_extension(std::string& name, std::string_view extension);
 
-void GET_STRING_PARAMETER(int n, std::string_view prompt, std::string& value);
+void get_string_parameter(int n, std::string_view prompt, std::string& value);
 // The value is 16-bit: an integer outside -32768..32767 is not accepted.
-void GET_INTEGER_PARAMETER(int n, std::string_view prompt, std::int32_t& value);
-void GET_REAL_PARAMETER(int n, std::string_view prompt, double& value);
-void GET_REAL_PARAMETER(int n, std::string_view prompt, Real6& value);
+void get_integer_parameter(int n, std::string_view prompt, std::int32_t& value);
+void get_real_parameter(int n, std::string_view prompt, double& value);
+void get_real_parameter(int n, std::string_view prompt, Real6& value);
 
 // ln(x) / 2.30258509299, in 6-byte reals. x must be positive.
-Real6 LOG10(Real6 x);
+Real6 decimal_log(Real6 x);
 
 // True when both names name one existing file (the same file, however named).
 bool same_file(const std::string& a, const std::string& b);

@@ -9,10 +9,10 @@
 
 namespace {
 
-constexpr std::size_t max_edit = 80;
-constexpr unsigned char backspace = 8, enter = 13, ctrl_q = 17, ctrl_x = 24, esc = 27;
+constexpr std::size_t kMaxEdit = 80;
+constexpr unsigned char kBackspace = 8, kEnter = 13, kCtrlQ = 17, kCtrlX = 24, kEsc = 27;
 
-bool takes_edit(KeyPair k) { return k.key == enter || k.key == ctrl_q || k.key == ctrl_x; }
+bool takes_edit(KeyPair k) { return k.key == kEnter || k.key == kCtrlQ || k.key == kCtrlX; }
 
 screen::Copy saved_screen;
 bool screen_saved = false;
@@ -23,26 +23,26 @@ LineEditor::LineEditor(std::string text, std::size_t max_length)
     : text_(std::move(text)), max_length_(max_length), x0_(screen::where_x()), y0_(screen::where_y()) {}
 
 void LineEditor::apply(KeyPair k) {
-    if (k.key == esc) {
+    if (k.key == kEsc) {
         switch (k.scan) {
-        case kbd::Ins: insert_ = !insert_; break;
-        case kbd::Left: if (pos_ > 0) place(--pos_); break;
-        case kbd::Right: if (pos_ < text_.size()) place(++pos_); break;
-        case kbd::Home: place(pos_ = 0); break;
-        case kbd::End: place(pos_ = text_.size()); break;
-        case kbd::Del:
+        case kbd::kIns: insert_ = !insert_; break;
+        case kbd::kLeft: if (pos_ > 0) place(--pos_); break;
+        case kbd::kRight: if (pos_ < text_.size()) place(++pos_); break;
+        case kbd::kHome: place(pos_ = 0); break;
+        case kbd::kEnd: place(pos_ = text_.size()); break;
+        case kbd::kDel:
             if (pos_ < text_.size()) {
                 text_.erase(pos_, 1);
                 redraw();
             }
             break;
         }
-    } else if (k.key == backspace) {
+    } else if (k.key == kBackspace) {
         if (pos_ > 0) {
             text_.erase(--pos_, 1);
             redraw();
         }
-    } else if (k.key != enter) {
+    } else if (k.key != kEnter) {
         type(static_cast<char>(k.key));
     }
 }
@@ -99,37 +99,37 @@ void LineEditor::type(char c) {
 
 KeyPair read_key_pair() {
     int code = kbd::read_key();
-    if (code == 0) return {esc, static_cast<unsigned char>(kbd::read_key())};
-    return {static_cast<unsigned char>(code), no_scan};
+    if (code == 0) return {kEsc, static_cast<unsigned char>(kbd::read_key())};
+    return {static_cast<unsigned char>(code), kNoScan};
 }
 
-KeyPair GET_EDIT_KEY() {
+KeyPair get_edit_key() {
     for (;;) {
         KeyPair k = read_key_pair();
         switch (k.scan) {
-        case no_scan:
-        case kbd::Home:
-        case kbd::Left:
-        case kbd::Right:
-        case kbd::End:
-        case kbd::Ins:
-        case kbd::Del: return k;
+        case kNoScan:
+        case kbd::kHome:
+        case kbd::kLeft:
+        case kbd::kRight:
+        case kbd::kEnd:
+        case kbd::kIns:
+        case kbd::kDel: return k;
         }
     }
 }
 
-void EDITLINE(std::string_view prompt, std::string& line) {
+void edit_line(std::string_view prompt, std::string& line) {
     con::write(prompt);
     con::write(line);
     con::write("\r");
     con::write(prompt);
-    LineEditor editor(line.substr(0, max_edit), max_edit);
+    LineEditor editor(line.substr(0, kMaxEdit), kMaxEdit);
 
-    KeyPair k = GET_EDIT_KEY();
+    KeyPair k = get_edit_key();
     if (is_esc(k)) return;
-    if (k.key == ctrl_q || k.key == ctrl_x) return;
+    if (k.key == kCtrlQ || k.key == kCtrlX) return;
     editor.apply(k);
-    while (k.key != enter) {
+    while (k.key != kEnter) {
         k = read_key_pair();
         if (is_esc(k)) return;
         if (takes_edit(k)) break;
@@ -138,31 +138,31 @@ void EDITLINE(std::string_view prompt, std::string& line) {
     line = editor.text();
 }
 
-void CONFIRM_OVERWRITE(std::string& name) {
+void confirm_overwrite(std::string& name) {
     bool refused;
     do {
         refused = false;
-        if (!FILE_EXISTS(name)) return;
+        if (!file_exists(name)) return;
         con::end_line();
         con::write(name);
         con::write(" already exists; overwrite? (y or n) ");
         KeyPair k;
         do k = read_key_pair();
-        while (k.scan != no_scan || (k.key != 'y' && k.key != 'Y' && k.key != 'n' && k.key != 'N'));
+        while (k.scan != kNoScan || (k.key != 'y' && k.key != 'Y' && k.key != 'n' && k.key != 'N'));
         con::end_line();
         if (k.key == 'n' || k.key == 'N') {
             refused = true;
-            EDITLINE("Enter a new filename: ", name);
+            edit_line("Enter a new filename: ", name);
         }
         con::end_line();
-    } while (refused && FILE_EXISTS(name));
+    } while (refused && file_exists(name));
 }
 
-void SAVE_SCREEN() {
+void save_screen() {
     screen::save(saved_screen);
     screen_saved = true;
 }
 
-void RESTORE_SCREEN() {
+void restore_screen() {
     if (screen_saved) screen::restore(saved_screen);
 }

@@ -13,14 +13,14 @@ struct KeyPair {
     unsigned char key;
     unsigned char scan;
 };
-constexpr unsigned char no_scan = ' ';
-inline bool is_esc(KeyPair k) { return k.key == 27 && k.scan == no_scan; }
+constexpr unsigned char kNoScan = ' ';
+inline bool is_esc(KeyPair k) { return k.key == 27 && k.scan == kNoScan; }
 
 // The next key, whatever it is.
 KeyPair read_key_pair();
 // The next key that can begin an edit: an ordinary key, or Home, Left, Right,
 // End, Ins or Del. Other extended keys are dropped.
-KeyPair GET_EDIT_KEY();
+KeyPair get_edit_key();
 
 // A text edited in place on the screen from the cursor position where the
 // editor is made. The screen position follows the text's index, wrapping at
@@ -55,13 +55,13 @@ private:
 // 80 characters): Left, Right, Home, End, Ins (insert or overwrite), Del and
 // Backspace. Enter takes the edit; so do Ctrl-Q and Ctrl-X, except as the
 // first key, where they leave line unchanged, as Esc always does.
-void EDITLINE(std::string_view prompt, std::string& line);
+void edit_line(std::string_view prompt, std::string& line);
 
 // When a file of that name exists, asks whether to overwrite it; on "n" the
 // user edits the name, and the question is asked again while the new name
 // exists too.
-void CONFIRM_OVERWRITE(std::string& name);
+void confirm_overwrite(std::string& name);
 
 // Keep a copy of the screen (cells, window and cursor) and put it back.
-void SAVE_SCREEN();
-void RESTORE_SCREEN();
+void save_screen();
+void restore_screen();

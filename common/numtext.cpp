@@ -35,19 +35,19 @@ int parse_integer(std::string_view text, std::int32_t& value) {
     std::size_t i = skip_blanks(text);
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    constexpr std::int64_t limit = std::int64_t{1} << 31;
+    constexpr std::int64_t kLimit = std::int64_t{1} << 31;
     std::int64_t magnitude = 0;
     std::size_t first = i;
     if (i < text.size() && text[i] == '$') {
         first = ++i;
         for (; i < text.size() && hex_value(text[i]) >= 0; ++i) {
             magnitude = magnitude * 16 + hex_value(text[i]);
-            if (magnitude >= limit) return position(i);
+            if (magnitude >= kLimit) return position(i);
         }
     } else {
         for (; i < text.size() && is_digit(text[i]); ++i) {
             magnitude = magnitude * 10 + (text[i] - '0');
-            if (magnitude >= limit) return position(i);
+            if (magnitude >= kLimit) return position(i);
         }
     }
     if (i == first || i < text.size()) return position(i);
@@ -100,13 +100,13 @@ int parse_real(std::string_view text, double& value) {
     if (i < text.size()) return position(i);
     // A mantissa below 2^53 and a power of ten up to 10^22 are both exact, so
     // one multiplication or division gives the correctly rounded value.
-    static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     const int scale = exponent - decimals;
     if (significant <= 19 && mantissa <= (std::uint64_t{1} << 53) && scale >= -22 && scale <= 22) {
         double m = static_cast<double>(mantissa);
-        value = scale < 0 ? m / powers[-scale] : m * powers[scale];
+        value = scale < 0 ? m / kPowers[-scale] : m * kPowers[scale];
         if (negative) value = -value;
         return 0;
     }
@@ -193,15 +193,15 @@ double next_number(std::string& line, int& error, bool strict) {
 
 }  // namespace
 
-double NEXT_NUMBER(std::string& line, int& error) { return next_number(line, error, false); }
-double NEXT_NUMBER_STRICT(std::string& line, int& error) { return next_number(line, error, true); }
+double next_number(std::string& line, int& error) { return next_number(line, error, false); }
+double next_number_strict(std::string& line, int& error) { return next_number(line, error, true); }
 
 double read_real(TextFile& file) {
     static std::string token;  // reused: numbers are read in long runs
     file.read_token(token);
     double value = 0;
     if (!token.empty() && parse_real(token, value) != 0) {
-        io::fail(dos::invalid_number);
+        io::fail(dos::kInvalidNumber);
         io::check("reading " + file.name());
     }
     return value;
@@ -211,7 +211,7 @@ std::int32_t read_integer(TextFile& file) {
     std::string token = file.read_token();
     std::int32_t value = 0;
     if (!token.empty() && parse_integer(token, value) != 0) {
-        io::fail(dos::invalid_number);
+        io::fail(dos::kInvalidNumber);
         io::check("reading " + file.name());
     }
     return value;

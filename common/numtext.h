@@ -26,10 +26,10 @@ int parse_real(std::string_view text, double& value);
 // Takes the next number out of a free-form line (a table row, a list of
 // widths); the number and what precedes it are removed from the line. error
 // is 0 on success, otherwise the conversion's position and the result is NaN.
-// NEXT_NUMBER turns an empty line into "0"; NEXT_NUMBER_STRICT leaves it empty,
+// next_number turns an empty line into "0"; next_number_strict leaves it empty,
 // so that it fails.
-double NEXT_NUMBER(std::string& line, int& error);
-double NEXT_NUMBER_STRICT(std::string& line, int& error);
+double next_number(std::string& line, int& error);
+double next_number_strict(std::string& line, int& error);
 
 // Numbers read from a text file: the next run of characters (blanks, tabs and
 // line ends skipped before it) converted; at the end of the input 0. Text that

@@ -24,53 +24,53 @@ void write_real(TextFile& file, Real6 value) { file.write_line(format_wide(value
 
 }  // namespace
 
-void CLEAR_HEADER(PLOT_HEADER& header) {
-    header.HAS_TITLES = header.HAS_ICONS = header.HAS_VALUES = header.HAS_SKIP_BLOCK = false;
-    header.TITLE_1.clear();
-    header.TITLE_2.clear();
-    header.ICON_COUNT = header.LINE_COUNT = header.POINT_COUNT = header.LABEL_COUNT = 0;
-    header.VALUES.fill(Real6());
-    header.LABELS.fill(TEXT_LABEL{});
+void clear_header(PlotHeader& header) {
+    header.has_titles = header.has_icons = header.has_values = header.has_skip_block = false;
+    header.title_1.clear();
+    header.title_2.clear();
+    header.icon_count = header.line_count = header.point_count = header.label_count = 0;
+    header.values.fill(Real6());
+    header.labels.fill(TextLabel{});
 }
 
-void READ_HEADER(TextFile& file, PLOT_HEADER& header) {
-    header.HAS_TITLES = header.HAS_ICONS = header.HAS_VALUES = header.HAS_SKIP_BLOCK = false;
+void read_header(TextFile& file, PlotHeader& header) {
+    header.has_titles = header.has_icons = header.has_values = header.has_skip_block = false;
     std::int32_t value = read_integer_line(file);
     if (value == -1) {
-        header.HAS_TITLES = true;
-        header.TITLE_1 = file.read_line();
-        header.TITLE_2 = file.read_line();
+        header.has_titles = true;
+        header.title_1 = file.read_line();
+        header.title_2 = file.read_line();
         value = read_integer_line(file);
     }
     if (value == -2) {
-        header.HAS_ICONS = true;
-        header.ICON_COUNT = read_integer_line(file);
-        if (header.ICON_COUNT > PLOT_HEADER::max_icons)
+        header.has_icons = true;
+        header.icon_count = read_integer_line(file);
+        if (header.icon_count > PlotHeader::kMaxIcons)
             reject("The data file specifies more than the allowed 16 icon specifiers.");
-        for (int i = 0; i < header.ICON_COUNT; ++i) header.ICONS[i] = file.read_line();
+        for (int i = 0; i < header.icon_count; ++i) header.icons[i] = file.read_line();
         value = read_integer_line(file);
     }
-    header.LABEL_COUNT = 0;
+    header.label_count = 0;
     if (value == -3) {
-        header.HAS_VALUES = true;
-        for (Real6& v : header.VALUES) v = Real6(read_real_line(file));
+        header.has_values = true;
+        for (Real6& v : header.values) v = Real6(read_real_line(file));
         value = read_integer_line(file);
     }
     if (value == -4) {
         std::int32_t count = read_integer_line(file);
-        if (count > PLOT_HEADER::max_labels)
+        if (count > PlotHeader::kMaxLabels)
             reject("The data file specifies more than the allowed 25 text labels.");
-        header.LABEL_COUNT = count < 0 ? 0 : count;
-        for (int i = 0; i < header.LABEL_COUNT; ++i) {
-            TEXT_LABEL& label = header.LABELS[i];
-            label.X = Real6(read_real_line(file));
-            label.Y = Real6(read_real_line(file));
-            label.TEXT = file.read_line();
+        header.label_count = count < 0 ? 0 : count;
+        for (int i = 0; i < header.label_count; ++i) {
+            TextLabel& label = header.labels[i];
+            label.x = Real6(read_real_line(file));
+            label.y = Real6(read_real_line(file));
+            label.text = file.read_line();
         }
         value = read_integer_line(file);
     }
     if (value == -5) {
-        header.HAS_SKIP_BLOCK = true;
+        header.has_skip_block = true;
         for (;;) {  // a block that runs to the end of the file ends there
             if (file.eof()) break;
             std::string line = file.read_line();
@@ -78,40 +78,40 @@ void READ_HEADER(TextFile& file, PLOT_HEADER& header) {
         }
         value = read_integer_line(file);
     }
-    header.LINE_COUNT = value;
-    if (header.LINE_COUNT < 1)
+    header.line_count = value;
+    if (header.line_count < 1)
         reject("The data file contains erroneous information; the number of lines is less",
                "than 1, and is not a valid plot file \"flag\".");
-    header.POINT_COUNT = read_integer_line(file);
+    header.point_count = read_integer_line(file);
 }
 
-void WRITE_HEADER(TextFile& file, const PLOT_HEADER& header) {
-    if (header.HAS_TITLES) {
+void write_header(TextFile& file, const PlotHeader& header) {
+    if (header.has_titles) {
         file.write_line("-1");
-        file.write_line(header.TITLE_1);
-        file.write_line(header.TITLE_2);
+        file.write_line(header.title_1);
+        file.write_line(header.title_2);
     }
-    if (header.HAS_ICONS) {
+    if (header.has_icons) {
         file.write_line("-2");
-        write_integer(file, header.ICON_COUNT);
-        if (header.ICON_COUNT > PLOT_HEADER::max_icons)
+        write_integer(file, header.icon_count);
+        if (header.icon_count > PlotHeader::kMaxIcons)
             reject("The data file record specifies more than the allowed 16 icon specifiers.");
-        for (int i = 0; i < header.ICON_COUNT; ++i) file.write_line(header.ICONS[i]);
+        for (int i = 0; i < header.icon_count; ++i) file.write_line(header.icons[i]);
     }
-    if (header.HAS_VALUES) {
+    if (header.has_values) {
         file.write_line("-3");
-        for (Real6 v : header.VALUES) write_real(file, v);
+        for (Real6 v : header.values) write_real(file, v);
     }
-    if (header.LABEL_COUNT > 0) {
+    if (header.label_count > 0) {
         file.write_line("-4");
-        write_integer(file, header.LABEL_COUNT);
-        for (int i = 0; i < header.LABEL_COUNT && i < PLOT_HEADER::max_labels; ++i) {
-            const TEXT_LABEL& label = header.LABELS[i];
-            write_real(file, label.X);
-            write_real(file, label.Y);
-            file.write_line(label.TEXT);
+        write_integer(file, header.label_count);
+        for (int i = 0; i < header.label_count && i < PlotHeader::kMaxLabels; ++i) {
+            const TextLabel& label = header.labels[i];
+            write_real(file, label.x);
+            write_real(file, label.y);
+            file.write_line(label.text);
         }
     }
-    write_integer(file, header.LINE_COUNT);
-    write_integer(file, header.POINT_COUNT);
+    write_integer(file, header.line_count);
+    write_integer(file, header.point_count);
 }

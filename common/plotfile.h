@@ -11,36 +11,36 @@
 
 class TextFile;
 
-struct TEXT_LABEL {
-    std::string TEXT;
-    Real6 X;
-    Real6 Y;
+struct TextLabel {
+    std::string text;
+    Real6 x;
+    Real6 y;
 };
 
-struct PLOT_HEADER {
-    static constexpr int max_icons = 16;
-    static constexpr int max_labels = 25;
+struct PlotHeader {
+    static constexpr int kMaxIcons = 16;
+    static constexpr int kMaxLabels = 25;
 
-    bool HAS_TITLES = false;
-    std::string TITLE_1, TITLE_2;
-    bool HAS_ICONS = false;
-    std::int32_t ICON_COUNT = 0;
-    std::array<std::string, max_icons> ICONS;  // specifiers 1..16 at 0..15
-    bool HAS_VALUES = false;
-    std::array<Real6, 4> VALUES;
-    std::int32_t LINE_COUNT = 0;
-    std::int32_t POINT_COUNT = 0;
-    std::array<TEXT_LABEL, max_labels> LABELS;  // slots 1..25 at 0..24
-    std::int32_t LABEL_COUNT = 0;
-    bool HAS_SKIP_BLOCK = false;
+    bool has_titles = false;
+    std::string title_1, title_2;
+    bool has_icons = false;
+    std::int32_t icon_count = 0;
+    std::array<std::string, kMaxIcons> icons;  // specifiers 1..16 at 0..15
+    bool has_values = false;
+    std::array<Real6, 4> values;
+    std::int32_t line_count = 0;
+    std::int32_t point_count = 0;
+    std::array<TextLabel, kMaxLabels> labels;  // slots 1..25 at 0..24
+    std::int32_t label_count = 0;
+    bool has_skip_block = false;
 };
 
-void CLEAR_HEADER(PLOT_HEADER& header);
+void clear_header(PlotHeader& header);
 
 // Reads the header from a file positioned at its start and leaves the file at
 // the first line of the body. Returns only for a valid header; otherwise it
 // writes what is wrong and ends the program with exit code 1.
-void READ_HEADER(TextFile& file, PLOT_HEADER& header);
+void read_header(TextFile& file, PlotHeader& header);
 
 // Writes the header; the skip block is never written.
-void WRITE_HEADER(TextFile& file, const PLOT_HEADER& header);
+void write_header(TextFile& file, const PlotHeader& header);

@@ -22,8 +22,8 @@ bool round_extended_bits(long double v, double& result) {
         int exponent = (sign_exponent & 0x7fff) - 16383;  // of the leading bit
         if (exponent < -1000 || exponent > 1000) return false;
         // Keep 40 bits: the 41st (bit 23) rounds half up, away from zero.
-        constexpr std::uint64_t dropped = (std::uint64_t{1} << 24) - 1;
-        std::uint64_t rounded = (mantissa + (std::uint64_t{1} << 23)) & ~dropped;
+        constexpr std::uint64_t kDropped = (std::uint64_t{1} << 24) - 1;
+        std::uint64_t rounded = (mantissa + (std::uint64_t{1} << 23)) & ~kDropped;
         if (rounded == 0) {  // the carry ran out of the top bit
             rounded = std::uint64_t{1} << 63;
             ++exponent;
@@ -49,7 +49,7 @@ double Real6::round(long double v) {
     // 40 significant bits; the 41st decides, half rounding up (away from zero).
     long double scaled = std::floor(std::ldexp(mantissa, 40) + 0.5L);
     long double magnitude = std::ldexp(scaled, exponent - 40);
-    if (magnitude < min_magnitude) return 0.0;
+    if (magnitude < kMinMagnitude) return 0.0;
     double result = static_cast<double>(magnitude);
     // Far beyond the range anyway: a double whose rounding would leave the
     // double range stays as it is rather than becoming infinite.

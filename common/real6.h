@@ -8,8 +8,8 @@
 
 class Real6 {
 public:
-    static constexpr double min_magnitude = 0x1p-128;                 // about 2.9E-39
-    static constexpr double max_magnitude = 0x1.fffffffffep126;       // about 1.7E38
+    static constexpr double kMinMagnitude = 0x1p-128;                 // about 2.9E-39
+    static constexpr double kMaxMagnitude = 0x1.fffffffffep126;       // about 1.7E38
 
     constexpr Real6() = default;
     Real6(double v) : v_(round(v)) {}  // NOLINT: converts like the old type did
@@ -18,7 +18,7 @@ public:
     explicit operator double() const { return v_; }
 
     // Whether a value can be held at all (a larger magnitude overflows).
-    static bool fits(double v) { return std::isfinite(v) && std::fabs(round(v)) <= max_magnitude; }
+    static bool fits(double v) { return std::isfinite(v) && std::fabs(round(v)) <= kMaxMagnitude; }
 
     // Rounding of an exact (extended precision) value to the 6-byte grid.
     static double round(long double v);

@@ -18,7 +18,7 @@ namespace {
 
 int start_error(int errnum, const std::string& path) {
     switch (errnum) {
-    case ENOENT: return dos::file_not_found;
+    case ENOENT: return dos::kFileNotFound;
     case ENOMEM:
     case EAGAIN: return 8;
     case E2BIG: return 10;
@@ -109,7 +109,7 @@ int read_choice() {
 
 }  // namespace
 
-void DOS_SHELL_OPTION() {
+void dos_shell_option() {
     if (!kbd::key_waiting()) return;
     con::end_line();
     con::end_line();

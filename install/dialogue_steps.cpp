@@ -12,14 +12,14 @@
 #include "platform/screen.h"
 #include "plot_rules.h"
 
-std::string UPPER, LOWER, SPACES;
+std::string box_top, box_bottom, blanks;
 
 namespace {
 
-constexpr int blue = 1, yellow = 14, bright_white = 15;
-constexpr int screen_width = 80;
-constexpr int special_port = 6;
-constexpr std::string_view special_prefix = "Special ";
+constexpr int kBlue = 1, kYellow = 14, kBrightWhite = 15;
+constexpr int kScreenWidth = 80;
+constexpr int kSpecialPort = 6;
+constexpr std::string_view kSpecialPrefix = "Special ";
 
 void empty_line() { con::end_line(); }
 
@@ -98,7 +98,7 @@ std::int16_t ask_port() {
 std::uint8_t ask_color(std::string_view question) {
     screen::clear();
     con::line(question);
-    DISPLAY_COLOR_OPTIONS();
+    display_color_options();
     for (;;) {
         std::int16_t value = read_number("");
         if (value >= 0 && value <= 15) return static_cast<std::uint8_t>(value);
@@ -140,7 +140,7 @@ std::string recommended(std::string_view before, int r, std::string_view after) 
 }
 
 void ask_orientation(Settings& s) {
-    HEADER("High resolution plot orientation");
+    header_screen("High resolution plot orientation");
     empty_line();
     con::write("What orientation do you want for the high-resolution plots (h or v)? ");
     // A key press, not echoed; an extended key comes with its scan code, so
@@ -148,44 +148,44 @@ void ask_orientation(Settings& s) {
     for (;;) {
         KeyPair k = read_key_pair();
         if (k.key == 'h' || k.key == 'H' || k.key == 'v' || k.key == 'V') {
-            s.ORIENTATION = static_cast<char>(k.key);
+            s.orientation = static_cast<char>(k.key);
             return;
         }
     }
 }
 
 void ask_bit_map(Settings& s) {
-    HEADER("High resolution bit-map size specification");
+    header_screen("High resolution bit-map size specification");
     empty_line();
     con::line("What resolution, in pixels, do you want to use for high resolution plotting?");
     empty_line();
-    show_bit_map_advice(s.HIRES_PRINTER);
+    show_bit_map_advice(s.hires_printer);
     empty_line();
-    s.HORIZONTAL_PIXELS = read_number("Enter the number of horizontal pixels: ");
-    s.VERTICAL_PIXELS = read_number("Enter the number of vertical pixels:   ");
-    if (IS_LASERJET(s.HIRES_PRINTER)) {
-        do s.DENSITY = read_number("Enter the pixel density (75, 150, or 300): ");
-        while (s.DENSITY != 75 && s.DENSITY != 150 && s.DENSITY != 300);
+    s.horizontal_pixels = read_number("Enter the number of horizontal pixels: ");
+    s.vertical_pixels = read_number("Enter the number of vertical pixels:   ");
+    if (is_laserjet(s.hires_printer)) {
+        do s.density = read_number("Enter the pixel density (75, 150, or 300): ");
+        while (s.density != 75 && s.density != 150 && s.density != 300);
     } else {
-        s.DENSITY = static_cast<std::int16_t>(FIXED_DENSITY(s.HIRES_PRINTER));
+        s.density = static_cast<std::int16_t>(fixed_density(s.hires_printer));
     }
 }
 
 void ask_font(Settings& s) {
-    HEADER("General plot characteristic specification");
+    header_screen("General plot characteristic specification");
     empty_line();
     con::write("Do you want to use a special font for high resolution plots? ");
     do {
         con::line(" (y or n): ");
-        s.SPECIAL_FONT = read_character();
-    } while (!yes_or_no(s.SPECIAL_FONT));
-    s.FONT_FILE_NAME1.clear();
-    s.FONT_FILE_NAME2.clear();
-    if (HAS_SPECIAL_FONT(s)) {
+        s.special_font = read_character();
+    } while (!yes_or_no(s.special_font));
+    s.font_file_name1.clear();
+    s.font_file_name2.clear();
+    if (has_special_font(s)) {
         con::line("What is the filename of the font to use for the plot label ?");
-        s.FONT_FILE_NAME1 = read_text();
+        s.font_file_name1 = read_text();
         con::line("What is the filename of the font to use for everything else ?");
-        s.FONT_FILE_NAME2 = read_text();
+        s.font_file_name2 = read_text();
     }
 }
 
@@ -201,47 +201,47 @@ char ask_perspective(std::string_view question, char recommendation) {
 
 }  // namespace
 
-void START_SCREEN() {
-    screen::text_background(blue);
-    UPPER = "\xD5" + std::string(78, '\xCD') + "\xB8";
-    LOWER = "\xD4" + std::string(78, '\xCD') + "\xBE";
-    SPACES = std::string(screen_width, ' ');
+void start_screen() {
+    screen::text_background(kBlue);
+    box_top = "\xD5" + std::string(78, '\xCD') + "\xB8";
+    box_bottom = "\xD4" + std::string(78, '\xCD') + "\xBE";
+    blanks = std::string(kScreenWidth, ' ');
 }
 
 std::string header_middle(std::string_view title) {
     // Cut so that the title fits between the box sides.
-    title = title.substr(0, screen_width - 2);
+    title = title.substr(0, kScreenWidth - 2);
     std::size_t left = (78 - title.size()) / 2;
     std::size_t right = 78 - left - title.size();
     std::string middle(1, '\xB3');
-    middle.append(SPACES, 0, left).append(title).append(SPACES, 0, right).push_back('\xB3');
+    middle.append(blanks, 0, left).append(title).append(blanks, 0, right).push_back('\xB3');
     return middle;
 }
 
-void HEADER(std::string_view title) {
+void header_screen(std::string_view title) {
     screen::clear();
     // Each element fills one row exactly, so the rows follow without line ends.
-    con::write(UPPER);
+    con::write(box_top);
     con::write(header_middle(title));
-    con::write(LOWER);
+    con::write(box_bottom);
     empty_line();
 }
 
-void DISPLAY_COLOR_OPTIONS() {
+void display_color_options() {
     con::lines({" 0  Black", " 1  Blue", " 2  Green", " 3  Cyan", " 4  Red", " 5  Magenta",
            " 6  Brown", " 7  White", " 8  Gray", " 9  Light blue", "10  Light green",
            "11  Light cyan", "12  Pink", "13  Light magenta", "14  Yellow",
            "15  Bright white"});
 }
 
-void TITLE_SCREEN() {
+void title_screen() {
     const std::string indent(25, ' ');
-    HEADER("Plot Suite Installation");
-    screen::text_color(yellow);
+    header_screen("Plot Suite Installation");
+    screen::text_color(kYellow);
     empty_line();
     con::line(indent + "Plot Suite graphics tools");
     empty_line();
-    screen::text_color(bright_white);
+    screen::text_color(kBrightWhite);
     // Author, first version, last revision, version number.
     for (std::string_view credit : {"Written by the Plot Suite team",
                                     "First version: December 2026",
@@ -251,10 +251,10 @@ void TITLE_SCREEN() {
     empty_line();
 }
 
-bool IN_GRAPHICS_DIRECTORY(Settings& s) {
+bool in_graphics_directory(Settings& s) {
     std::error_code error;
-    s.PATH_NAME = std::filesystem::current_path(error).string();
-    if (s.PATH_NAME.empty() || s.PATH_NAME.back() != '/') s.PATH_NAME.push_back('/');
+    s.path_name = std::filesystem::current_path(error).string();
+    if (s.path_name.empty() || s.path_name.back() != '/') s.path_name.push_back('/');
     // The installer's own program file must be here; only opening it counts.
     for (const char* name : {"Install", "Install.exe"}) {
         io::Unchecked unchecked;
@@ -267,68 +267,68 @@ bool IN_GRAPHICS_DIRECTORY(Settings& s) {
     return false;
 }
 
-void ASK_SCREEN_TYPE(Settings& s) {
-    HEADER("Screen type");
+void ask_screen_type(Settings& s) {
+    header_screen("Screen type");
     con::line("What type of screen card do you have?");
     con::lines({"  1) CGA", "  2) EGA", "  3) HGC", "  4) VGA"});
     empty_line();
-    s.SCREEN_TYPE = read_choice("Enter 1, 2, 3, or 4: ", 1, 4);
+    s.screen_type = read_choice("Enter 1, 2, 3, or 4: ", 1, 4);
     for (;;) {
-        GET_FOREGROUND_AND_BACKGROUND_COLORS(s);
-        if (s.FOREGROUND_COLOR != s.BACKGROUND_COLOR) return;
+        get_foreground_and_background_colors(s);
+        if (s.foreground_color != s.background_color) return;
         con::line("Error:  The foreground and background colors must not be the same.");
         con::line("hit any key to continue...");
         wait_for_any_key();
     }
 }
 
-void GET_FOREGROUND_AND_BACKGROUND_COLORS(Settings& s) {
-    if (s.SCREEN_TYPE == 1 || s.SCREEN_TYPE == 3) {  // CGA and HGC have fixed colours
-        s.FOREGROUND_COLOR = 1;
-        s.BACKGROUND_COLOR = 0;
+void get_foreground_and_background_colors(Settings& s) {
+    if (s.screen_type == 1 || s.screen_type == 3) {  // CGA and HGC have fixed colours
+        s.foreground_color = 1;
+        s.background_color = 0;
         return;
     }
-    s.FOREGROUND_COLOR = ask_color("What foreground color do you want to use?");
-    s.BACKGROUND_COLOR = ask_color("What background color do you want to use?");
+    s.foreground_color = ask_color("What foreground color do you want to use?");
+    s.background_color = ask_color("What background color do you want to use?");
 }
 
-void ASK_SCREEN_DUMP_PRINTER(Settings& s) {
-    HEADER("Low resolution printer selection");
+void ask_screen_dump_printer(Settings& s) {
+    header_screen("Low resolution printer selection");
     con::lines({"You may describe two different printers for hard-copy output.",
            "The first is for low resolution screen-dumps; the other is for",
            "high-resolution plotting.  The same printer may be used for both", "purposes."});
     empty_line();
     con::line("What printer do you want to use for screen-dumps?");
-    s.SCREEN_DUMP_PRINTER = ask_printer();
-    s.SCREEN_DUMP_PORT = ask_port();
-    if (s.SCREEN_DUMP_PORT == special_port) {
+    s.screen_dump_printer = ask_printer();
+    s.screen_dump_port = ask_port();
+    if (s.screen_dump_port == kSpecialPort) {
         con::lines({"Enter the system command to be used for sending plots to the screen-",
                "dump printer (i.e. send ZOVE.PLT to the output device): "});
-        s.SCREEN_DUMP_SPECIAL_COMMAND = cut(std::string(special_prefix) + read_text());
+        s.screen_dump_special_command = cut(std::string(kSpecialPrefix) + read_text());
     }
 }
 
-void ASK_HIRES_PRINTER(Settings& s) {
-    HEADER("High resolution printer selection");
+void ask_hires_printer(Settings& s) {
+    header_screen("High resolution printer selection");
     con::line("What printer do you want to use for high resolution plots?");
-    s.HIRES_PRINTER = ask_printer();
-    s.HIRES_PORT = ask_port();
-    if (s.HIRES_PORT != special_port) return;
+    s.hires_printer = ask_printer();
+    s.hires_port = ask_port();
+    if (s.hires_port != kSpecialPort) return;
     con::lines({"Enter the system command to be used for sending plots to the high-",
            "resolution printer (i.e. send ZOVE.PLT to the output device): "});
     std::string command;
-    if (s.SCREEN_DUMP_PORT == special_port) {
+    if (s.screen_dump_port == kSpecialPort) {
         // The screen-dump printer's command is offered for editing.
-        command = s.SCREEN_DUMP_SPECIAL_COMMAND.substr(special_prefix.size());
-        EDITLINE("", command);
+        command = s.screen_dump_special_command.substr(kSpecialPrefix.size());
+        edit_line("", command);
     } else {
         command = read_text();
     }
-    s.HIRES_SPECIAL_COMMAND = cut(std::string(special_prefix) + command);
+    s.hires_special_command = cut(std::string(kSpecialPrefix) + command);
 }
 
-void ASK_DISK_PAGING(Settings& s) {
-    HEADER("Disk Buffer");
+void ask_disk_paging(Settings& s) {
+    header_screen("Disk Buffer");
     empty_line();
     con::lines({"For plots using a large bit map, the available RAM may be insufficient",
            "to hold the entire plot.  In such cases, some of the bit map may be paged",
@@ -342,52 +342,52 @@ void ASK_DISK_PAGING(Settings& s) {
     char drive = ' ';
     while (drive < 'A' || drive > 'N') {
         con::line("Please enter the drive letter for disk paging, or \"N\" for none:");
-        s.DISK_BUFFER_LINE = read_text();
-        std::size_t first = s.DISK_BUFFER_LINE.find_first_not_of(' ');
+        s.disk_buffer_line = read_text();
+        std::size_t first = s.disk_buffer_line.find_first_not_of(' ');
         if (first != std::string::npos) {
-            drive = s.DISK_BUFFER_LINE[first];
+            drive = s.disk_buffer_line[first];
             if (drive >= 'a' && drive <= 'z') drive = static_cast<char>(drive - 'a' + 'A');
         }
     }
-    s.DISK_BUFFER = drive;
+    s.disk_buffer = drive;
 }
 
-bool ASK_SKIP(Settings& s) {
-    HEADER("Additional plot specifications");
+bool wants_plot_questions(Settings& s) {
+    header_screen("Additional plot specifications");
     empty_line();
     con::lines({"Several questions will now be asked about various plot parameters.",
            "Do you want to use the default parameters by skipping this section?"});
     con::write("(y or n): ");
-    s.SKIP = read_character();
-    return s.SKIP == 'n' || s.SKIP == 'N';
+    s.skip = read_character();
+    return s.skip == 'n' || s.skip == 'N';
 }
 
-void ASK_PLOT_PARAMETERS(Settings& s) {
+void ask_plot_parameters(Settings& s) {
     ask_orientation(s);
     ask_bit_map(s);
     ask_font(s);
-    s.LINE_THICKNESS_LOW =
+    s.line_thickness_low =
         ask_size("What line width do you want for the low resolution plots (1 recommended) ?");
-    s.LINE_THICKNESS_HIGH =
+    s.line_thickness_high =
         ask_size(recommended("What line width do you want for high resolution plots (",
-                             RECOMMENDED_LINE_WIDTH(s), ") ?"));
-    s.CHARACTER_SIZE_LOW = ask_size(
+                             recommended_line_width(s), ") ?"));
+    s.character_size_low = ask_size(
         "What Character size do you want for the low resolution plots (1 recommended) ?");
-    s.CHARACTER_SIZE_HIGH =
+    s.character_size_high =
         ask_size(recommended("What character size do you want for high resolution plots (",
-                             RECOMMENDED_CHARACTER_SIZE(s), ") ?"));
-    s.PERSPECTIVE_TEXT_LOW = ask_perspective(
+                             recommended_character_size(s), ") ?"));
+    s.perspective_text_low = ask_perspective(
         "Do you want the text on the low resolution plots to be drawn in perspective?", 'n');
-    s.PERSPECTIVE_TEXT_HIGH = ask_perspective(
+    s.perspective_text_high = ask_perspective(
         "Do you want the text on the high resolution plots to be drawn in perspective?", 'y');
-    s.PERSPECTIVE_HEADER = ask_perspective(
+    s.perspective_header = ask_perspective(
         "Do you want the plot header for hi-res plots to be in perspective?", 'n');
     con::line("What character size do you want for the header on high resolution plots?");
-    s.HEADER_SIZE = ask_size(recommended("(", RECOMMENDED_HEADER_SIZE(s), ")"));
-    s.DISK_FILE = 'y';
+    s.header_size = ask_size(recommended("(", recommended_header_size(s), ")"));
+    s.disk_file = 'y';
 }
 
-void CLOSING_SCREEN() {
+void closing_screen() {
     screen::clear();
     empty_line();
     con::line(" ********************** Installation complete ************************");

@@ -11,29 +11,29 @@
 
 // Screen elements, 80 characters each: the top and bottom lines of a title
 // box, and blanks.
-extern std::string UPPER, LOWER, SPACES;
+extern std::string box_top, box_bottom, blanks;
 
 // Blue background, and the screen elements built.
-void START_SCREEN();
+void start_screen();
 // A new screen: cleared, with the title in a box across the top rows.
-void HEADER(std::string_view title);
+void header_screen(std::string_view title);
 // The middle row of a title box: the title centred between the box sides.
 std::string header_middle(std::string_view title);
-void DISPLAY_COLOR_OPTIONS();
+void display_color_options();
 
-void TITLE_SCREEN();
-// PATH_NAME from the current directory; false when the installer's own
+void title_screen();
+// path_name from the current directory; false when the installer's own
 // program file is not there, so this is not the graphics directory.
-bool IN_GRAPHICS_DIRECTORY(Settings& s);
+bool in_graphics_directory(Settings& s);
 
-void ASK_SCREEN_TYPE(Settings& s);
-void GET_FOREGROUND_AND_BACKGROUND_COLORS(Settings& s);
-void ASK_SCREEN_DUMP_PRINTER(Settings& s);
-void ASK_HIRES_PRINTER(Settings& s);
-void ASK_DISK_PAGING(Settings& s);
+void ask_screen_type(Settings& s);
+void get_foreground_and_background_colors(Settings& s);
+void ask_screen_dump_printer(Settings& s);
+void ask_hires_printer(Settings& s);
+void ask_disk_paging(Settings& s);
 // True when the user wants to answer the plot questions rather than take the
 // defaults.
-bool ASK_SKIP(Settings& s);
-void ASK_PLOT_PARAMETERS(Settings& s);
-void CLOSING_SCREEN();
+bool wants_plot_questions(Settings& s);
+void ask_plot_parameters(Settings& s);
+void closing_screen();
 

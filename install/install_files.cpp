@@ -6,10 +6,10 @@
 
 namespace {
 
-constexpr std::string_view SCREENS[] = {"cga", "ega", "hercules", "vga"};
-constexpr std::string_view PRINTERS[] = {"epson", "prowriter", "laserjet", "laserjet3", "epson24"};
-constexpr std::string_view PORTS[] = {"com1", "com2", "lpt1", "lpt2", "lpt3"};
-constexpr int special_port = 6;
+constexpr std::string_view kScreens[] = {"cga", "ega", "hercules", "vga"};
+constexpr std::string_view kPrinters[] = {"epson", "prowriter", "laserjet", "laserjet3", "epson24"};
+constexpr std::string_view kPorts[] = {"com1", "com2", "lpt1", "lpt2", "lpt3"};
+constexpr int kSpecialPort = 6;
 
 // Entry n (from 1) of a name table; empty outside it.
 template <std::size_t N>
@@ -19,64 +19,64 @@ std::string name_of(const std::string_view (&table)[N], int n) {
 }
 
 std::string port_text(int port, const std::string& special_command) {
-    return port == special_port ? special_command : name_of(PORTS, port);
+    return port == kSpecialPort ? special_command : name_of(kPorts, port);
 }
 
 std::string number(int value) { return std::to_string(value); }
 std::string character(char c) { return std::string(1, c); }
 
 Lines header_bat(const Settings& s, std::string_view header_file) {
-    return {"fmtpick " + s.PATH_NAME + std::string(header_file)};
+    return {"fmtpick " + s.path_name + std::string(header_file)};
 }
 
 // One text file variable serves every file, each closed before the next.
-TextFile PFILE;
+TextFile printer_file;
 
 void write_file(const std::string& name, const Lines& lines) {
-    PFILE.assign(name);
-    PFILE.rewrite();
-    for (const std::string& line : lines) PFILE.write_line(line);
-    PFILE.close();
+    printer_file.assign(name);
+    printer_file.rewrite();
+    for (const std::string& line : lines) printer_file.write_line(line);
+    printer_file.close();
 }
 
 }  // namespace
 
-// The plotter is started the same way whether or not MATH_COPROCESSOR says a
+// The plotter is started the same way whether or not math_coprocessor says a
 // coprocessor is present.
-Lines PLOT_BAT_LINES(const Settings&) {
+Lines plot_bat_lines(const Settings&) {
     return {"Echo off", "shift", "plotter %0 %1 %2 %3 %4 %5 %6 %7 %8 %9", "printout"};
 }
 
-Lines TWO_D_BAT_LINES(const Settings& s) { return header_bat(s, "Std_2d.hdr"); }
-Lines THREE_D_BAT_LINES(const Settings& s) { return header_bat(s, "Std_3d.hdr"); }
-Lines SCATTER_BAT_LINES(const Settings& s) { return header_bat(s, "Std_scat.hdr"); }
+Lines two_d_bat_lines(const Settings& s) { return header_bat(s, "Std_2d.hdr"); }
+Lines three_d_bat_lines(const Settings& s) { return header_bat(s, "Std_3d.hdr"); }
+Lines scatter_bat_lines(const Settings& s) { return header_bat(s, "Std_scat.hdr"); }
 
-Lines ENVIRON_LINES(const Settings& s) {
+Lines environ_lines(const Settings& s) {
     return {
-        name_of(SCREENS, s.SCREEN_TYPE),
-        name_of(PRINTERS, s.SCREEN_DUMP_PRINTER),
-        port_text(s.SCREEN_DUMP_PORT, s.SCREEN_DUMP_SPECIAL_COMMAND),
-        number(s.FOREGROUND_COLOR),
-        number(s.BACKGROUND_COLOR),
-        name_of(PRINTERS, s.HIRES_PRINTER),
-        port_text(s.HIRES_PORT, s.HIRES_SPECIAL_COMMAND),
-        number(s.HORIZONTAL_PIXELS),
-        number(s.VERTICAL_PIXELS),
-        number(s.DENSITY),
-        number(s.LINE_THICKNESS_LOW),
-        number(s.LINE_THICKNESS_HIGH),
-        number(s.CHARACTER_SIZE_LOW),
-        number(s.CHARACTER_SIZE_HIGH),
-        character(s.PERSPECTIVE_TEXT_LOW),
-        character(s.PERSPECTIVE_TEXT_HIGH),
-        character(s.PERSPECTIVE_HEADER),
-        number(s.HEADER_SIZE),
-        character(s.ORIENTATION),
-        character(s.DISK_FILE),
-        character(s.SPECIAL_FONT),
-        s.FONT_FILE_NAME1,
-        s.FONT_FILE_NAME2,
-        character(s.DISK_BUFFER),
+        name_of(kScreens, s.screen_type),
+        name_of(kPrinters, s.screen_dump_printer),
+        port_text(s.screen_dump_port, s.screen_dump_special_command),
+        number(s.foreground_color),
+        number(s.background_color),
+        name_of(kPrinters, s.hires_printer),
+        port_text(s.hires_port, s.hires_special_command),
+        number(s.horizontal_pixels),
+        number(s.vertical_pixels),
+        number(s.density),
+        number(s.line_thickness_low),
+        number(s.line_thickness_high),
+        number(s.character_size_low),
+        number(s.character_size_high),
+        character(s.perspective_text_low),
+        character(s.perspective_text_high),
+        character(s.perspective_header),
+        number(s.header_size),
+        character(s.orientation),
+        character(s.disk_file),
+        character(s.special_font),
+        s.font_file_name1,
+        s.font_file_name2,
+        character(s.disk_buffer),
     };
 }
 
@@ -86,11 +86,11 @@ std::string file_bytes(const Lines& lines) {
     return bytes;
 }
 
-void WRITE_BATCH_FILES(const Settings& s) {
-    write_file(s.PATH_NAME + "Plot.bat", PLOT_BAT_LINES(s));
-    write_file(s.PATH_NAME + "Two_d.bat", TWO_D_BAT_LINES(s));
-    write_file(s.PATH_NAME + "Three_d.bat", THREE_D_BAT_LINES(s));
-    write_file(s.PATH_NAME + "Scatter.bat", SCATTER_BAT_LINES(s));
+void write_batch_files(const Settings& s) {
+    write_file(s.path_name + "Plot.bat", plot_bat_lines(s));
+    write_file(s.path_name + "Two_d.bat", two_d_bat_lines(s));
+    write_file(s.path_name + "Three_d.bat", three_d_bat_lines(s));
+    write_file(s.path_name + "Scatter.bat", scatter_bat_lines(s));
 }
 
-void WRITE_ENVIRON(const Settings& s) { write_file("Environ.par", ENVIRON_LINES(s)); }
+void write_environ(const Settings& s) { write_file("Environ.par", environ_lines(s)); }

@@ -11,18 +11,18 @@
 
 using Lines = std::vector<std::string>;
 
-Lines PLOT_BAT_LINES(const Settings& s);
-Lines TWO_D_BAT_LINES(const Settings& s);
-Lines THREE_D_BAT_LINES(const Settings& s);
-Lines SCATTER_BAT_LINES(const Settings& s);
-Lines ENVIRON_LINES(const Settings& s);
+Lines plot_bat_lines(const Settings& s);
+Lines two_d_bat_lines(const Settings& s);
+Lines three_d_bat_lines(const Settings& s);
+Lines scatter_bat_lines(const Settings& s);
+Lines environ_lines(const Settings& s);
 
 // The bytes of a text file holding these lines.
 std::string file_bytes(const Lines& lines);
 
-// Plot.bat, Two_d.bat, Three_d.bat and Scatter.bat under PATH_NAME, then
+// Plot.bat, Two_d.bat, Three_d.bat and Scatter.bat under path_name, then
 // Environ.par in the current directory. A file that cannot be created or
 // written ends the program with the fatal error line; the files finished
 // before it stay.
-void WRITE_BATCH_FILES(const Settings& s);
-void WRITE_ENVIRON(const Settings& s);
+void write_batch_files(const Settings& s);
+void write_environ(const Settings& s);

@@ -11,26 +11,26 @@
 int main(int argc, char** argv) {
     start_program(argc, argv);  // the parameters are not used
     Settings settings;
-    START_SCREEN();
-    TITLE_SCREEN();
-    if (!IN_GRAPHICS_DIRECTORY(settings)) {
+    start_screen();
+    title_screen();
+    if (!in_graphics_directory(settings)) {
         con::line("The installation program must be run from the graphics directory.");
         con::line("Program halted.");
         end_program(1);
     }
-    settings.MATH_COPROCESSOR = 'y';  // always present on this machine
-    WRITE_BATCH_FILES(settings);
+    settings.math_coprocessor = 'y';  // always present on this machine
+    write_batch_files(settings);
 
-    ASK_SCREEN_TYPE(settings);
-    ASK_SCREEN_DUMP_PRINTER(settings);
-    ASK_HIRES_PRINTER(settings);
-    ASK_DISK_PAGING(settings);
-    if (ASK_SKIP(settings))
-        ASK_PLOT_PARAMETERS(settings);
+    ask_screen_type(settings);
+    ask_screen_dump_printer(settings);
+    ask_hires_printer(settings);
+    ask_disk_paging(settings);
+    if (wants_plot_questions(settings))
+        ask_plot_parameters(settings);
     else
-        TAKE_DEFAULTS(settings);
+        take_defaults(settings);
 
-    WRITE_ENVIRON(settings);
-    CLOSING_SCREEN();
+    write_environ(settings);
+    closing_screen();
     end_program(0);
 }

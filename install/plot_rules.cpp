@@ -12,16 +12,16 @@ std::int16_t small(int value) { return static_cast<std::int16_t>(value); }
 // Taken without asking, the header is smaller at middle densities than the
 // question recommends.
 int default_header_size(const Settings& s) {
-    return HAS_SPECIAL_FONT(s) ? 1 : by_density(s.DENSITY, 1, 2, 4);
+    return has_special_font(s) ? 1 : by_density(s.density, 1, 2, 4);
 }
 
 }  // namespace
 
-bool HAS_SPECIAL_FONT(const Settings& s) { return s.SPECIAL_FONT == 'y' || s.SPECIAL_FONT == 'Y'; }
+bool has_special_font(const Settings& s) { return s.special_font == 'y' || s.special_font == 'Y'; }
 
-bool IS_LASERJET(int printer) { return printer == 3 || printer == 4; }
+bool is_laserjet(int printer) { return printer == 3 || printer == 4; }
 
-int FIXED_DENSITY(int printer) {
+int fixed_density(int printer) {
     switch (printer) {
     case 1: return 120;  // Epson
     case 2: return 100;  // C. Itoh Prowriter
@@ -30,39 +30,39 @@ int FIXED_DENSITY(int printer) {
     }
 }
 
-int RECOMMENDED_LINE_WIDTH(const Settings& s) { return by_density(s.DENSITY, 1, 1, 2); }
+int recommended_line_width(const Settings& s) { return by_density(s.density, 1, 1, 2); }
 
-int RECOMMENDED_CHARACTER_SIZE(const Settings& s) {
-    return HAS_SPECIAL_FONT(s) ? 1 : by_density(s.DENSITY, 1, 2, 3);
+int recommended_character_size(const Settings& s) {
+    return has_special_font(s) ? 1 : by_density(s.density, 1, 2, 3);
 }
 
-int RECOMMENDED_HEADER_SIZE(const Settings& s) {
-    return HAS_SPECIAL_FONT(s) ? 1 : by_density(s.DENSITY, 1, 3, 4);
+int recommended_header_size(const Settings& s) {
+    return has_special_font(s) ? 1 : by_density(s.density, 1, 3, 4);
 }
 
-void TAKE_DEFAULTS(Settings& s) {
-    s.ORIENTATION = 'h';
-    s.SPECIAL_FONT = 'N';
-    s.FONT_FILE_NAME1.clear();
-    s.FONT_FILE_NAME2.clear();
-    switch (s.HIRES_PRINTER) {
-    case 1: s.HORIZONTAL_PIXELS = 778, s.VERTICAL_PIXELS = 960; break;
-    case 2: s.HORIZONTAL_PIXELS = 728, s.VERTICAL_PIXELS = 728; break;
-    case 5: s.HORIZONTAL_PIXELS = 1792, s.VERTICAL_PIXELS = 1216; break;
-    default: s.HORIZONTAL_PIXELS = 2400, s.VERTICAL_PIXELS = 2100; break;
+void take_defaults(Settings& s) {
+    s.orientation = 'h';
+    s.special_font = 'N';
+    s.font_file_name1.clear();
+    s.font_file_name2.clear();
+    switch (s.hires_printer) {
+    case 1: s.horizontal_pixels = 778, s.vertical_pixels = 960; break;
+    case 2: s.horizontal_pixels = 728, s.vertical_pixels = 728; break;
+    case 5: s.horizontal_pixels = 1792, s.vertical_pixels = 1216; break;
+    default: s.horizontal_pixels = 2400, s.vertical_pixels = 2100; break;
     }
-    s.DENSITY = small(IS_LASERJET(s.HIRES_PRINTER) ? 300 : FIXED_DENSITY(s.HIRES_PRINTER));
-    if (s.HIRES_PRINTER >= 3) {  // the LaserJets and the 24-pin printer
-        s.SPECIAL_FONT = 'Y';
-        s.FONT_FILE_NAME1 = s.FONT_FILE_NAME2 = "GAR12RB0.USP";
+    s.density = small(is_laserjet(s.hires_printer) ? 300 : fixed_density(s.hires_printer));
+    if (s.hires_printer >= 3) {  // the LaserJets and the 24-pin printer
+        s.special_font = 'Y';
+        s.font_file_name1 = s.font_file_name2 = "GAR12RB0.USP";
     }
-    s.LINE_THICKNESS_LOW = 1;
-    s.LINE_THICKNESS_HIGH = small(RECOMMENDED_LINE_WIDTH(s));
-    s.CHARACTER_SIZE_LOW = 1;
-    s.CHARACTER_SIZE_HIGH = small(RECOMMENDED_CHARACTER_SIZE(s));
-    s.HEADER_SIZE = small(default_header_size(s));
-    s.PERSPECTIVE_TEXT_LOW = 'n';
-    s.PERSPECTIVE_TEXT_HIGH = 'y';
-    s.PERSPECTIVE_HEADER = 'n';
-    s.DISK_FILE = 'y';
+    s.line_thickness_low = 1;
+    s.line_thickness_high = small(recommended_line_width(s));
+    s.character_size_low = 1;
+    s.character_size_high = small(recommended_character_size(s));
+    s.header_size = small(default_header_size(s));
+    s.perspective_text_low = 'n';
+    s.perspective_text_high = 'y';
+    s.perspective_header = 'n';
+    s.disk_file = 'y';
 }

@@ -5,17 +5,17 @@
 
 #include "settings.h"
 
-bool HAS_SPECIAL_FONT(const Settings& s);
-bool IS_LASERJET(int printer);
+bool has_special_font(const Settings& s);
+bool is_laserjet(int printer);
 // The density a printer prints at; 0 for the LaserJets, whose density the
 // user chooses.
-int FIXED_DENSITY(int printer);
+int fixed_density(int printer);
 
-// The recommendations shown with the high-resolution questions, by DENSITY
-// and SPECIAL_FONT.
-int RECOMMENDED_LINE_WIDTH(const Settings& s);
-int RECOMMENDED_CHARACTER_SIZE(const Settings& s);
-int RECOMMENDED_HEADER_SIZE(const Settings& s);
+// The recommendations shown with the high-resolution questions, by density
+// and special_font.
+int recommended_line_width(const Settings& s);
+int recommended_character_size(const Settings& s);
+int recommended_header_size(const Settings& s);
 
-// Every plot setting as taken without asking, by HIRES_PRINTER.
-void TAKE_DEFAULTS(Settings& s);
+// Every plot setting as taken without asking, by hires_printer.
+void take_defaults(Settings& s);

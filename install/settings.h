@@ -6,40 +6,40 @@
 #include <string>
 
 struct Settings {
-    std::string PATH_NAME;  // the graphics directory, ending with "/"
-    char MATH_COPROCESSOR = 'y';
+    std::string path_name;  // the graphics directory, ending with "/"
+    char math_coprocessor = 'y';
 
-    std::int16_t SCREEN_TYPE = 1;  // 1 CGA, 2 EGA, 3 HGC, 4 VGA
-    std::uint8_t FOREGROUND_COLOR = 1;
-    std::uint8_t BACKGROUND_COLOR = 0;
+    std::int16_t screen_type = 1;  // 1 CGA, 2 EGA, 3 HGC, 4 VGA
+    std::uint8_t foreground_color = 1;
+    std::uint8_t background_color = 0;
 
     // Printers 1 to 5, ports 1 to 6; port 6 sends the plot with a command of
     // the user's, kept as "Special " followed by that command.
-    std::int16_t SCREEN_DUMP_PRINTER = 1;
-    std::int16_t SCREEN_DUMP_PORT = 3;
-    std::string SCREEN_DUMP_SPECIAL_COMMAND;
-    std::int16_t HIRES_PRINTER = 1;
-    std::int16_t HIRES_PORT = 3;
-    std::string HIRES_SPECIAL_COMMAND;
+    std::int16_t screen_dump_printer = 1;
+    std::int16_t screen_dump_port = 3;
+    std::string screen_dump_special_command;
+    std::int16_t hires_printer = 1;
+    std::int16_t hires_port = 3;
+    std::string hires_special_command;
 
-    std::string DISK_BUFFER_LINE;
-    char DISK_BUFFER = 'N';  // paging drive A to M, or N for none
-    char SKIP = 'y';
+    std::string disk_buffer_line;
+    char disk_buffer = 'N';  // paging drive A to M, or N for none
+    char skip = 'y';
 
-    char ORIENTATION = 'h';
-    std::int16_t HORIZONTAL_PIXELS = 0;
-    std::int16_t VERTICAL_PIXELS = 0;
-    std::int16_t DENSITY = 0;  // dots per inch
-    char SPECIAL_FONT = 'N';
-    std::string FONT_FILE_NAME1;  // font of the plot label
-    std::string FONT_FILE_NAME2;  // font of everything else
-    std::int16_t LINE_THICKNESS_LOW = 1;
-    std::int16_t LINE_THICKNESS_HIGH = 1;
-    std::int16_t CHARACTER_SIZE_LOW = 1;
-    std::int16_t CHARACTER_SIZE_HIGH = 1;
-    char PERSPECTIVE_TEXT_LOW = 'n';
-    char PERSPECTIVE_TEXT_HIGH = 'y';
-    char PERSPECTIVE_HEADER = 'n';
-    std::int16_t HEADER_SIZE = 1;
-    char DISK_FILE = 'y';
+    char orientation = 'h';
+    std::int16_t horizontal_pixels = 0;
+    std::int16_t vertical_pixels = 0;
+    std::int16_t density = 0;  // dots per inch
+    char special_font = 'N';
+    std::string font_file_name1;  // font of the plot label
+    std::string font_file_name2;  // font of everything else
+    std::int16_t line_thickness_low = 1;
+    std::int16_t line_thickness_high = 1;
+    std::int16_t character_size_low = 1;
+    std::int16_t character_size_high = 1;
+    char perspective_text_low = 'n';
+    char perspective_text_high = 'y';
+    char perspective_header = 'n';
+    std::int16_t header_size = 1;
+    char disk_file = 'y';
 };

@@ -55,10 +55,10 @@ int main(int argc, char** argv) {
     FormatTable format;
     format.fill(ask_format());
 
-    PLOT_HEADER header;
-    CLEAR_HEADER(header);
-    READ_HEADER(input, header);
-    WRITE_HEADER(output, header);
+    PlotHeader header;
+    clear_header(header);
+    read_header(input, header);
+    write_header(output, header);
     write_table(input, header, format, output);
 
     output.close();

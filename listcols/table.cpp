@@ -10,7 +10,7 @@
 #include "realfmt.h"
 
 void FormatTable::reset() {
-    for (int i = 0; i < pairs; ++i) {
+    for (int i = 0; i < kPairs; ++i) {
         slots[2 * i] = 8;
         slots[2 * i + 1] = 3;
     }
@@ -20,7 +20,7 @@ void FormatTable::fill(std::string format) {
     std::size_t k = 0;
     for (;;) {
         int error;
-        double number = NEXT_NUMBER(format, error);
+        double number = next_number(format, error);
         if (error == 0 && k < slots.size()) {
             double rounded = std::nearbyint(number);  // halves to the even neighbour
             rounded = std::clamp(rounded, double(std::numeric_limits<std::int16_t>::min()),
@@ -31,25 +31,25 @@ void FormatTable::fill(std::string format) {
     }
 }
 
-int FormatTable::width(int column) const { return column <= pairs ? slots[2 * column - 2] : 8; }
-int FormatTable::decimals(int column) const { return column <= pairs ? slots[2 * column - 1] : 3; }
+int FormatTable::width(int column) const { return column <= kPairs ? slots[2 * column - 2] : 8; }
+int FormatTable::decimals(int column) const { return column <= kPairs ? slots[2 * column - 1] : 3; }
 
 std::string format_value(double value, int width, int decimals) {
-    constexpr int max_digits = 18;
+    constexpr int kMaxDigits = 18;
     std::string text;
     if (decimals < 0)
-        text = format_scientific(value, std::clamp(width - 8, 2, max_digits), 4);
+        text = format_scientific(value, std::clamp(width - 8, 2, kMaxDigits), 4);
     else if (std::fabs(value) >= 1e36)
-        text = format_scientific(value, max_digits, 4);
+        text = format_scientific(value, kMaxDigits, 4);
     else
-        text = format_fixed(value, std::min(decimals, max_digits));
+        text = format_fixed(value, std::min(decimals, kMaxDigits));
     return right_align(std::move(text), width);
 }
 
-void write_table(TextFile& input, const PLOT_HEADER& header, const FormatTable& format,
+void write_table(TextFile& input, const PlotHeader& header, const FormatTable& format,
                  TextFile& output) {
-    const std::int32_t rows = header.POINT_COUNT;
-    const std::int32_t columns = header.LINE_COUNT;
+    const std::int32_t rows = header.point_count;
+    const std::int32_t columns = header.line_count;
     if (rows <= 0) return;
 
     // One reading position per block of the body: row j of the table is item

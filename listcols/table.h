@@ -13,8 +13,8 @@ class TextFile;
 // Field width and decimals of every column: 1024 pairs, each 8 and 3 until
 // the format string says otherwise.
 struct FormatTable {
-    static constexpr int pairs = 1024;
-    std::array<std::int16_t, 2 * pairs> slots;
+    static constexpr int kPairs = 1024;
+    std::array<std::int16_t, 2 * kPairs> slots;
 
     FormatTable() { reset(); }
     void reset();
@@ -32,5 +32,5 @@ std::string format_value(double value, int width, int decimals);
 
 // Writes the table rows of the body that follows the header in input (which
 // is positioned at the first line of the body) into output.
-void write_table(TextFile& input, const PLOT_HEADER& header, const FormatTable& format,
+void write_table(TextFile& input, const PlotHeader& header, const FormatTable& format,
                  TextFile& output);

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr std::size_t full_piece = 255;
+constexpr std::size_t kFullPiece = 255;
 
 // The length of the stretch of zero bytes at the start of bytes, looked at
 // eight bytes at a time.
@@ -27,8 +27,8 @@ std::size_t zero_stretch(const std::uint8_t* bytes, std::size_t count) {
 // stretches, common in detailed pictures, are counted here; longer ones by the
 // library's search.
 std::size_t nonzero_stretch(const std::uint8_t* bytes, std::size_t count) {
-    constexpr std::size_t short_stretch = 16;
-    const std::size_t head = std::min(count, short_stretch);
+    constexpr std::size_t kShortStretch = 16;
+    const std::size_t head = std::min(count, kShortStretch);
     for (std::size_t n = 0; n < head; ++n)
         if (bytes[n] == 0) return n;
     if (head == count) return count;
@@ -38,11 +38,11 @@ std::size_t nonzero_stretch(const std::uint8_t* bytes, std::size_t count) {
 
 }  // namespace
 
-bool ENCODE_PICTURE(std::span<const std::uint8_t> picture, BeforeRun before_run,
+bool encode_picture(std::span<const std::uint8_t> picture, BeforeRun before_run,
                     std::vector<std::uint8_t>& compressed) {
     compressed.clear();
     const std::size_t count = picture.size();
-    if (count > picture_buffer_size) return false;
+    if (count > kPictureBufferSize) return false;
     compressed.resize(max_compressed_size(count));
     std::uint8_t* out = compressed.data();
 
@@ -57,17 +57,17 @@ bool ENCODE_PICTURE(std::span<const std::uint8_t> picture, BeforeRun before_run,
         if (bytes[pos] == 0) {
             std::size_t n = zero_stretch(bytes + pos, count - pos);
             pos += n;
-            for (; n >= full_piece; n -= full_piece) {
-                *out++ = full_piece;
+            for (; n >= kFullPiece; n -= kFullPiece) {
+                *out++ = kFullPiece;
                 *out++ = 0;
             }
             *out++ = static_cast<std::uint8_t>(n);
         } else {
             std::size_t m = nonzero_stretch(bytes + pos, count - pos);
-            for (; m >= full_piece; m -= full_piece) {
-                *out++ = full_piece;
-                out = std::copy_n(bytes + pos, full_piece, out);
-                pos += full_piece;
+            for (; m >= kFullPiece; m -= kFullPiece) {
+                *out++ = kFullPiece;
+                out = std::copy_n(bytes + pos, kFullPiece, out);
+                pos += kFullPiece;
                 *out++ = 0;
             }
             *out++ = static_cast<std::uint8_t>(m);
@@ -83,15 +83,15 @@ bool ENCODE_PICTURE(std::span<const std::uint8_t> picture, BeforeRun before_run,
     return true;
 }
 
-DecodedPicture DECODE_PICTURE(std::span<const std::uint8_t> compressed, PictureBuffer& picture) {
+DecodedPicture decode_picture(std::span<const std::uint8_t> compressed, PictureBuffer& picture) {
     picture.fill(0);
     DecodedPicture result;
     const std::size_t length = compressed.size();
     const std::uint8_t* stream = compressed.data();
     if (length > 0) result.screen_size = stream[0];
     if (length > 1) result.screen_size = static_cast<std::uint16_t>(stream[0] | stream[1] << 8);
-    if (length > compressed_buffer_size) {
-        result.status = DecodeStatus::file_too_long;
+    if (length > kCompressedBufferSize) {
+        result.status = DecodeStatus::kFileTooLong;
         return result;
     }
 
@@ -104,7 +104,7 @@ DecodedPicture DECODE_PICTURE(std::span<const std::uint8_t> compressed, PictureB
         const std::size_t present = std::min(literal, length - (k + 2));
         if (present > 0) {
             if (p > picture.size() || present > picture.size() - p) {
-                result.status = DecodeStatus::runs_past_picture;
+                result.status = DecodeStatus::kRunsPastPicture;
                 return result;
             }
             if (present == 1)  // the commonest literal run in a detailed picture
@@ -118,7 +118,7 @@ DecodedPicture DECODE_PICTURE(std::span<const std::uint8_t> compressed, PictureB
     return result;
 }
 
-std::optional<std::size_t> SCREEN_SIZE_TABLE(std::uint16_t screen_size) {
+std::optional<std::size_t> screen_size_table(std::uint16_t screen_size) {
     switch (screen_size) {
     case 16384: return 16384;
     case 32766: return 32766;

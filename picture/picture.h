@@ -25,11 +25,11 @@
 #include <vector>
 
 // The largest picture, and so the size of every picture buffer.
-constexpr std::size_t picture_buffer_size = 40001;
+constexpr std::size_t kPictureBufferSize = 40001;
 // The largest compressed file the decoder takes.
-constexpr std::size_t compressed_buffer_size = 50001;
+constexpr std::size_t kCompressedBufferSize = 50001;
 
-using PictureBuffer = std::array<std::uint8_t, picture_buffer_size>;
+using PictureBuffer = std::array<std::uint8_t, kPictureBufferSize>;
 
 // A bound on the compressed size of a picture of the given length: the size
 // field, the leading empty zero count, and at most two stream bytes for each
@@ -43,21 +43,21 @@ constexpr std::size_t max_compressed_size(std::size_t picture_length) {
 // maximal stretch of nonzero bytes, however many pieces the stretch needs.
 using BeforeRun = void (*)();
 
-// Compresses picture (at most picture_buffer_size bytes; its length becomes
+// Compresses picture (at most kPictureBufferSize bytes; its length becomes
 // the screen size) into compressed, which is replaced. Returns false, leaving
 // compressed empty, for a longer picture.
-bool ENCODE_PICTURE(std::span<const std::uint8_t> picture, BeforeRun before_run,
+bool encode_picture(std::span<const std::uint8_t> picture, BeforeRun before_run,
                     std::vector<std::uint8_t>& compressed);
 
 enum class DecodeStatus {
-    ok,
-    file_too_long,       // more than compressed_buffer_size bytes: nothing decoded
-    runs_past_picture,   // literal bytes would land beyond the picture buffer
+    kOk,
+    kFileTooLong,       // more than kCompressedBufferSize bytes: nothing decoded
+    kRunsPastPicture,   // literal bytes would land beyond the picture buffer
 };
 
 struct DecodedPicture {
     std::uint16_t screen_size = 0;
-    DecodeStatus status = DecodeStatus::ok;
+    DecodeStatus status = DecodeStatus::kOk;
 };
 
 // Expands a compressed file into picture, which is cleared to zero first. A
@@ -65,11 +65,11 @@ struct DecodedPicture {
 // off by the end of the file gives the bytes that are there. Missing bytes of
 // a file shorter than the size field count as zero. Nothing is read beyond the
 // end of compressed nor written beyond the end of picture.
-DecodedPicture DECODE_PICTURE(std::span<const std::uint8_t> compressed, PictureBuffer& picture);
+DecodedPicture decode_picture(std::span<const std::uint8_t> compressed, PictureBuffer& picture);
 
 // The number of picture bytes written for a recorded screen size, or nothing
 // when the size is not known.
-std::optional<std::size_t> SCREEN_SIZE_TABLE(std::uint16_t screen_size);
+std::optional<std::size_t> screen_size_table(std::uint16_t screen_size);
 
 // The path with the extension of its last component replaced by extension
 // (which includes its dot), or extension appended when that component has

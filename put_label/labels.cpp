@@ -13,43 +13,43 @@
 #include "platform/screen.h"
 #include "realfmt.h"
 
-unsigned char KEY_CHAR = ' ';
-unsigned char KEY_SCAN = ' ';
+unsigned char form_key_char = ' ';
+unsigned char form_key_scan = ' ';
 
 namespace {
 
-constexpr unsigned char enter = 13, ctrl_q = 17, ctrl_x = 24, esc = 27;
-constexpr int form_rows = 16;
-constexpr int field_count = 3 * form_rows;
-constexpr int first_form_row = 7;  // screen row of form row 1
-constexpr int work_top = 3;        // first screen row of the work window
-constexpr std::array<int, 3> FIELD_COLUMN = {1, 15, 31};
-constexpr std::uint8_t title_attr = 0x70;  // black on light grey
-constexpr std::uint8_t form_attr = 0x1F;   // white on blue
+constexpr unsigned char kEnter = 13, kCtrlQ = 17, kCtrlX = 24, kEsc = 27;
+constexpr int kFormRows = 16;
+constexpr int kFieldCount = 3 * kFormRows;
+constexpr int kFirstFormRow = 7;  // screen row of form row 1
+constexpr int kWorkTop = 3;        // first screen row of the work window
+constexpr std::array<int, 3> kFieldColumn = {1, 15, 31};
+constexpr std::uint8_t kTitleAttr = 0x70;  // black on light grey
+constexpr std::uint8_t kFormAttr = 0x1F;   // white on blue
 
 // The scan codes the form takes: any ordinary key, and the keys that move or
 // edit.
-const std::bitset<256> FORM_KEYS = [] {
+const std::bitset<256> form_keys = [] {
     std::bitset<256> keys;
-    for (int scan : {int(no_scan), int(kbd::F1), int(kbd::Home), int(kbd::Up), int(kbd::PgUp),
-                     int(kbd::Left), int(kbd::Right), int(kbd::End), int(kbd::Down),
-                     int(kbd::PgDn), int(kbd::Ins), int(kbd::Del)})
+    for (int scan : {int(kNoScan), int(kbd::kF1), int(kbd::kHome), int(kbd::kUp), int(kbd::kPgUp),
+                     int(kbd::kLeft), int(kbd::kRight), int(kbd::kEnd), int(kbd::kDown),
+                     int(kbd::kPgDn), int(kbd::kIns), int(kbd::kDel)})
         keys.set(static_cast<std::size_t>(scan));
     return keys;
 }();
 
 // A key that ends an edit and takes its text.
 bool ends_edit(unsigned char key_char, unsigned char key_scan) {
-    if (key_char == esc)
-        return key_scan == kbd::Up || key_scan == kbd::Down || key_scan == kbd::PgUp ||
-               key_scan == kbd::PgDn;
-    return key_char == enter || key_char == ctrl_q || key_char == ctrl_x;
+    if (key_char == kEsc)
+        return key_scan == kbd::kUp || key_scan == kbd::kDown || key_scan == kbd::kPgUp ||
+               key_scan == kbd::kPgDn;
+    return key_char == kEnter || key_char == kCtrlQ || key_char == kCtrlX;
 }
 
-bool real_esc() { return is_esc({KEY_CHAR, KEY_SCAN}); }
+bool real_esc() { return is_esc({form_key_char, form_key_scan}); }
 
 void go_to_field(int field) {
-    screen::go_to(FIELD_COLUMN[field % 3], field / 3 + first_form_row - work_top + 1);
+    screen::go_to(kFieldColumn[field % 3], field / 3 + kFirstFormRow - kWorkTop + 1);
 }
 
 // A line of width characters with text in its middle, written at the cursor.
@@ -67,7 +67,7 @@ std::string position_field(Real6 value) { return right_align(format_fixed(value.
 // The field without blanks as a position; a field that is not a number, or
 // whose value a position cannot hold, is reported and gives 0.
 Real6 position_of(std::string field) {
-    REMOVE_BLANKS(field);
+    remove_blanks(field);
     double value = 0;
     if (parse_real(field, value) != 0 || !Real6::fits(value)) {
         con::line("Error in field: " + field);
@@ -76,22 +76,22 @@ Real6 position_of(std::string field) {
     return Real6(value);
 }
 
-void draw_form(const PLOT_HEADER& header, std::array<std::string, field_count>& fields) {
+void draw_form(const PlotHeader& header, std::array<std::string, kFieldCount>& fields) {
     con::clear_screen();
-    TITLE_LINE("Put Label");
-    BOTTOM_LINE("\x19 Next field   \x18 Previous Field   \x1a\x1b Cursor Control   Ctrl-X Exit");
-    screen::go_to(1, 5 - work_top + 1);
+    title_line("Put Label");
+    bottom_line("\x19 Next field   \x18 Previous Field   \x1a\x1b Cursor Control   Ctrl-X Exit");
+    screen::go_to(1, 5 - kWorkTop + 1);
     con::line(" X Position    Y Position     Text");
     con::line(std::string(12, '\xc4') + "  " + std::string(12, '\xc4') + "    " +
               std::string(42, '\xc4'));
-    for (int r = 0; r < form_rows; ++r) {
-        const TEXT_LABEL& label = header.LABELS[static_cast<std::size_t>(r)];
+    for (int r = 0; r < kFormRows; ++r) {
+        const TextLabel& label = header.labels[static_cast<std::size_t>(r)];
         std::string& x = fields[3 * r];
         std::string& y = fields[3 * r + 1];
-        fields[3 * r + 2] = label.TEXT;
-        if (r < header.LABEL_COUNT) {
-            x = position_field(label.X);
-            y = position_field(label.Y);
+        fields[3 * r + 2] = label.text;
+        if (r < header.label_count) {
+            x = position_field(label.x);
+            y = position_field(label.y);
         } else {
             x = y = std::string(12, ' ');
         }
@@ -102,76 +102,76 @@ void draw_form(const PLOT_HEADER& header, std::array<std::string, field_count>& 
     }
 }
 
-void run_form(std::array<std::string, field_count>& fields) {
+void run_form(std::array<std::string, kFieldCount>& fields) {
     int current = 0;
     go_to_field(current);
     do {
-        GET_FORM_KEY();
-        if (KEY_SCAN != kbd::Up && KEY_SCAN != kbd::Down) {
+        get_form_key();
+        if (form_key_scan != kbd::kUp && form_key_scan != kbd::kDown) {
             go_to_field(current);
             std::string result;
-            EDIT_FIELD(fields[static_cast<std::size_t>(current)], result, KEY_CHAR, KEY_SCAN, true);
+            edit_field(fields[static_cast<std::size_t>(current)], result, form_key_char, form_key_scan, true);
             fields[static_cast<std::size_t>(current)] = result;
         }
-        if (KEY_SCAN == kbd::Up) {
-            current = current == 0 ? field_count - 1 : current - 1;
+        if (form_key_scan == kbd::kUp) {
+            current = current == 0 ? kFieldCount - 1 : current - 1;
             go_to_field(current);
         }
-        if (KEY_SCAN == kbd::Down) {
-            current = current == field_count - 1 ? 0 : current + 1;
+        if (form_key_scan == kbd::kDown) {
+            current = current == kFieldCount - 1 ? 0 : current + 1;
             go_to_field(current);
         }
-    } while (KEY_CHAR != ctrl_x);
+    } while (form_key_char != kCtrlX);
 }
 
 // The rows that have a text become the label list, in screen order. Labels
 // beyond the form's 16 rows are kept after them unchanged.
-void store_labels(PLOT_HEADER& header, const std::array<std::string, field_count>& fields) {
-    std::vector<TEXT_LABEL> beyond_form;
-    for (int i = form_rows; i < header.LABEL_COUNT && i < PLOT_HEADER::max_labels; ++i)
-        beyond_form.push_back(header.LABELS[static_cast<std::size_t>(i)]);
-    header.LABEL_COUNT = 0;
-    for (int r = 0; r < form_rows; ++r) {
+void store_labels(PlotHeader& header, const std::array<std::string, kFieldCount>& fields) {
+    std::vector<TextLabel> beyond_form;
+    for (int i = kFormRows; i < header.label_count && i < PlotHeader::kMaxLabels; ++i)
+        beyond_form.push_back(header.labels[static_cast<std::size_t>(i)]);
+    header.label_count = 0;
+    for (int r = 0; r < kFormRows; ++r) {
         const std::string& text = fields[3 * r + 2];
         if (text.empty()) continue;
-        TEXT_LABEL& label = header.LABELS[static_cast<std::size_t>(header.LABEL_COUNT++)];
-        label.TEXT = text;
-        label.X = position_of(fields[3 * r]);
-        label.Y = position_of(fields[3 * r + 1]);
+        TextLabel& label = header.labels[static_cast<std::size_t>(header.label_count++)];
+        label.text = text;
+        label.x = position_of(fields[3 * r]);
+        label.y = position_of(fields[3 * r + 1]);
     }
-    for (const TEXT_LABEL& label : beyond_form)
-        header.LABELS[static_cast<std::size_t>(header.LABEL_COUNT++)] = label;
+    for (const TextLabel& label : beyond_form)
+        header.labels[static_cast<std::size_t>(header.label_count++)] = label;
 }
 
 }  // namespace
 
-void GET_KEY() {
-    KEY_SCAN = no_scan;
+void get_key() {
+    form_key_scan = kNoScan;
     KeyPair k = read_key_pair();
-    KEY_CHAR = k.key;
-    KEY_SCAN = k.scan;
+    form_key_char = k.key;
+    form_key_scan = k.scan;
 }
 
-void GET_FORM_KEY() {
-    do GET_KEY();
-    while (!FORM_KEYS.test(KEY_SCAN));
+void get_form_key() {
+    do get_key();
+    while (!form_keys.test(form_key_scan));
 }
 
-void EDIT_FIELD(const std::string& initial, std::string& result, unsigned char& key_char,
+void edit_field(const std::string& initial, std::string& result, unsigned char& key_char,
                 unsigned char& key_scan, bool key_read) {
     result = initial;
-    LineEditor editor(initial, max_string);
+    LineEditor editor(initial, kMaxString);
     if (!key_read) {
-        GET_KEY();
+        get_key();
         if (real_esc()) return;
     }
     for (;;) {
-        if (key_char == ctrl_x) return;
+        if (key_char == kCtrlX) return;
         // Ctrl-Q as the first key only ends the edit: it is no character of
         // a label.
-        if (key_char != ctrl_q) editor.apply({key_char, key_scan});
+        if (key_char != kCtrlQ) editor.apply({key_char, key_scan});
         if (ends_edit(key_char, key_scan)) break;
-        GET_KEY();
+        get_key();
         if (real_esc()) {  // the field shows its text again
             if (editor.text() != initial) editor.show_instead(initial);
             return;
@@ -181,37 +181,37 @@ void EDIT_FIELD(const std::string& initial, std::string& result, unsigned char& 
     result = editor.text();
 }
 
-void EDIT_LABELS(PLOT_HEADER& header) {
-    std::array<std::string, field_count> fields;
+void edit_labels(PlotHeader& header) {
+    std::array<std::string, kFieldCount> fields;
     draw_form(header, fields);
     run_form(fields);
-    screen::window(1, 1, screen::columns, screen::rows);
+    screen::window(1, 1, screen::kColumns, screen::kRows);
     screen::clear();
     store_labels(header, fields);
 }
 
-void REMOVE_BLANKS(std::string& text) { std::erase(text, ' '); }
+void remove_blanks(std::string& text) { std::erase(text, ' '); }
 
-void TITLE_LINE(std::string_view text) {
-    screen::window(1, 1, screen::columns, screen::rows);
+void title_line(std::string_view text) {
+    screen::window(1, 1, screen::kColumns, screen::kRows);
     screen::clear();
-    screen::text_attr(title_attr);
+    screen::text_attr(kTitleAttr);
     screen::go_to(1, 1);
     framing_line(text, 80);
-    screen::text_attr(form_attr);
-    screen::window(1, work_top, screen::columns, screen::rows);
+    screen::text_attr(kFormAttr);
+    screen::window(1, kWorkTop, screen::kColumns, screen::kRows);
 }
 
-void BOTTOM_LINE(std::string_view text) {
-    screen::window(1, 1, screen::columns, screen::rows);
-    screen::text_attr(title_attr);
-    screen::go_to(1, screen::rows);
+void bottom_line(std::string_view text) {
+    screen::window(1, 1, screen::kColumns, screen::kRows);
+    screen::text_attr(kTitleAttr);
+    screen::go_to(1, screen::kRows);
     framing_line(text, 79);  // column 80 of the last row would scroll the screen
-    screen::text_attr(form_attr);
-    screen::window(1, work_top, screen::columns, screen::rows - 1);
+    screen::text_attr(kFormAttr);
+    screen::window(1, kWorkTop, screen::kColumns, screen::kRows - 1);
 }
 
-void COPY_BODY(TextFile& input, TextFile& output) {
+void copy_body(TextFile& input, TextFile& output) {
     do output.write_line(input.read_line());
     while (!input.eof());
 }

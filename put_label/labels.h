@@ -11,26 +11,26 @@ class TextFile;
 
 // The key pair every key reader of the form fills: the character (27 for an
 // extended key and for Esc) and the scan code (a blank for an ordinary key).
-extern unsigned char KEY_CHAR;
-extern unsigned char KEY_SCAN;
+extern unsigned char form_key_char;
+extern unsigned char form_key_scan;
 
-void GET_KEY();
+void get_key();
 // Reads keys until one whose scan code the form accepts.
-void GET_FORM_KEY();
+void get_form_key();
 
 // Edits one field from the cursor position; result is the initial text unless
 // the edit is taken. With key_read the key pair holds the first key of the
 // edit. On return the key pair holds the key that ended it.
-void EDIT_FIELD(const std::string& initial, std::string& result, unsigned char& key_char,
+void edit_field(const std::string& initial, std::string& result, unsigned char& key_char,
                 unsigned char& key_scan, bool key_read);
 
 // Draws the form from the header's labels, runs it until Ctrl-X and stores
 // the rows that have a text back into the header.
-void EDIT_LABELS(PLOT_HEADER& header);
+void edit_labels(PlotHeader& header);
 
-void REMOVE_BLANKS(std::string& text);
-void TITLE_LINE(std::string_view text);
-void BOTTOM_LINE(std::string_view text);
+void remove_blanks(std::string& text);
+void title_line(std::string_view text);
+void bottom_line(std::string_view text);
 
 // Copies the rest of the input line by line (at least one line).
-void COPY_BODY(TextFile& input, TextFile& output);
+void copy_body(TextFile& input, TextFile& output);

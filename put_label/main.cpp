@@ -29,12 +29,12 @@ void show_help() {
 int main(int argc, char** argv) {
     start_program(argc, argv);
     if (param_count() == 0) end_with_help(show_help);
-    SAVE_SCREEN();
+    save_screen();
     std::string input_name, output_name;
-    GET_STRING_PARAMETER(1, "Enter the input file name: ", input_name);
-    GET_STRING_PARAMETER(2, "Enter the output file name: ", output_name);
-    DEFAULT_EXTENSION(input_name, ".dat");
-    DEFAULT_EXTENSION(output_name, ".dat");
+    get_string_parameter(1, "Enter the input file name: ", input_name);
+    get_string_parameter(2, "Enter the output file name: ", output_name);
+    default_extension(input_name, ".dat");
+    default_extension(output_name, ".dat");
     if (input_name == output_name) {
         con::line("Error: the input file cannot be the same as the output file.");
         end_program(1);
@@ -44,14 +44,14 @@ int main(int argc, char** argv) {
     TextFile input(input_name), output(output_name);
     input.reset();
     output.rewrite();
-    PLOT_HEADER header;
-    CLEAR_HEADER(header);
-    READ_HEADER(input, header);
-    EDIT_LABELS(header);
-    WRITE_HEADER(output, header);
-    COPY_BODY(input, output);
+    PlotHeader header;
+    clear_header(header);
+    read_header(input, header);
+    edit_labels(header);
+    write_header(output, header);
+    copy_body(input, output);
     output.close();
     input.close();
-    RESTORE_SCREEN();
+    restore_screen();
     end_program(0);
 }

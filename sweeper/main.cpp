@@ -13,15 +13,15 @@
 
 namespace {
 
-std::int64_t TOTAL_SIZE = 0;
+std::int64_t total_size = 0;
 
 // On a terminal the status line goes out as the walk goes, but not more often
 // than the eye can follow; off a terminal the console's buffer decides.
 void show_progress() {
     if (!term::output_is_tty()) return;
-    using clock = std::chrono::steady_clock;
-    static clock::time_point last;
-    auto now = clock::now();
+    using Clock = std::chrono::steady_clock;
+    static Clock::time_point last;
+    auto now = Clock::now();
     if (now - last < std::chrono::milliseconds(50)) return;
     last = now;
     con::flush();
@@ -32,27 +32,27 @@ void show_progress() {
 // to directories are not entered: they may lead out of the tree or round it.
 // Paths are never cut to the 255 characters of a string: a cut path would name
 // other files than the ones found.
-void SEARCH_DIRECTORY(const std::string& P) {
+void search_directory(const std::string& path) {
     con::write("\rSearching ");
-    con::write(P);
+    con::write(path);
     screen::clear_eol();
     show_progress();
 
     dir::SearchRec plot;
-    if (dir::find_first(P + "plot.plt", 0x3F, plot) == 0) {
+    if (dir::find_first(path + "plot.plt", 0x3F, plot) == 0) {
         con::write("\rRemoving ");
-        con::write(P);
+        con::write(path);
         con::line("Plot.plt");
-        std::string name = P + plot.name;  // the file as it is named, whatever its case
+        std::string name = path + plot.name;  // the file as it is named, whatever its case
         if (int code = binary::delete_file(name)) fatal_error(code, "deleting " + name);
-        TOTAL_SIZE += static_cast<std::int64_t>(plot.size);
+        total_size += static_cast<std::int64_t>(plot.size);
     }
 
     dir::SearchRec entry;
-    for (int rc = dir::find_first(P + "*.*", dir::directory, entry); rc == 0;
+    for (int rc = dir::find_first(path + "*.*", dir::kDirectory, entry); rc == 0;
          rc = dir::find_next(entry)) {
-        if ((entry.attr & dir::directory) && !entry.link && entry.name != "." && entry.name != "..")
-            SEARCH_DIRECTORY(P + entry.name + "/");
+        if ((entry.attr & dir::kDirectory) && !entry.link && entry.name != "." && entry.name != "..")
+            search_directory(path + entry.name + "/");
     }
 }
 
@@ -78,11 +78,11 @@ int main(int argc, char** argv) {
     // the root.
     if (!start.empty() && start.back() != '/') start += '/';
 
-    TOTAL_SIZE = 0;
-    SEARCH_DIRECTORY(start);
+    total_size = 0;
+    search_directory(start);
 
     con::write("\r");
-    con::write(std::to_string(TOTAL_SIZE));
+    con::write(std::to_string(total_size));
     con::write(" Bytes recoverd");
     screen::clear_eol();
     con::end_line();

@@ -32,31 +32,31 @@ TEST(DefaultExtension, AddsOnlyWhereThereIsNone) {
     };
     for (const auto& c : cases) {
         std::string name = c.name;
-        DEFAULT_EXTENSION(name, ".dat");
+        default_extension(name, ".dat");
         EXPECT_EQ(name, c.result) << c.name;
     }
     std::string name = "PIC";
-    DEFAULT_EXTENSION(name, "cmp");
+    default_extension(name, "cmp");
     EXPECT_EQ(name, "PIC.cmp");
 }
 
 TEST(FileExists, OnlyAMissingEntryInAnExistingDirectoryIsFree) {
     testkit::TempDir dir;
     dir.write("here.dat", "x");
-    EXPECT_TRUE(FILE_EXISTS(dir / "here.dat"));
-    EXPECT_TRUE(FILE_EXISTS(dir.path()));
-    EXPECT_FALSE(FILE_EXISTS(dir / "missing.dat"));
-    EXPECT_TRUE(FILE_EXISTS(dir / "no_such_dir/missing.dat"));
+    EXPECT_TRUE(file_exists(dir / "here.dat"));
+    EXPECT_TRUE(file_exists(dir.path()));
+    EXPECT_FALSE(file_exists(dir / "missing.dat"));
+    EXPECT_TRUE(file_exists(dir / "no_such_dir/missing.dat"));
 }
 
 TEST(Parameters, CommandLineFirstThenPrompts) {
     auto run = with_program({"in", "12x", "$1F"}, "7\n", [] {
         std::string s;
         std::int32_t a, b, c;
-        GET_STRING_PARAMETER(1, "Name: ", s);
-        GET_INTEGER_PARAMETER(2, "A: ", a);
-        GET_INTEGER_PARAMETER(3, "B: ", b);
-        GET_INTEGER_PARAMETER(4, "C: ", c);
+        get_string_parameter(1, "Name: ", s);
+        get_integer_parameter(2, "A: ", a);
+        get_integer_parameter(3, "B: ", b);
+        get_integer_parameter(4, "C: ", c);
         con::line(s + " " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c));
     });
     EXPECT_EQ(run.exit_code, 0);
@@ -69,16 +69,16 @@ TEST(Parameters, KeyboardEntriesAreRetriedUntilTheyConvert) {
     auto run = with_program({}, "\n\nabc\n12 abc\n-2.5e1 x\n", [] {
         std::int32_t i;
         double r;
-        GET_INTEGER_PARAMETER(1, "Int: ", i);
-        GET_REAL_PARAMETER(2, "Real: ", r);
+        get_integer_parameter(1, "Int: ", i);
+        get_real_parameter(2, "Real: ", r);
         con::line(std::to_string(i) + " " + std::to_string(r));
     });
     EXPECT_EQ(run.screen, "Int: *** Error in entry; try again ***\r\nInt: Real: 12 -25.000000\r\n");
 
     run = with_program({"a", "1e99", "x"}, "", [] {
         Real6 big, bad;
-        GET_REAL_PARAMETER(2, "", big);
-        GET_REAL_PARAMETER(3, "", bad);
+        get_real_parameter(2, "", big);
+        get_real_parameter(3, "", bad);
         con::line(std::to_string(big.value()) + " " + std::to_string(bad.value()));
     });
     EXPECT_EQ(run.screen,
@@ -89,8 +89,8 @@ TEST(Parameters, KeyboardEntriesAreRetriedUntilTheyConvert) {
 TEST(Parameters, EndOfKeyboardInput) {
     auto run = with_program({}, "1", [] {
         std::string s;
-        GET_STRING_PARAMETER(1, "Name: ", s);  // the unfinished line is an entry
-        GET_STRING_PARAMETER(2, "Other: ", s);
+        get_string_parameter(1, "Name: ", s);  // the unfinished line is an entry
+        get_string_parameter(2, "Other: ", s);
     });
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.screen, "Name: Other: Error: the keyboard input has ended.\r\n");
@@ -110,9 +110,9 @@ TEST(StartProgram, MemoryThatCannotBeHadIsRuntimeError203) {
 
 TEST(MorePause, EscEndsOtherKeysGoOn) {
     auto body = [] {
-        MORE_PAUSE();
+        more_pause();
         con::write("on");
-        MORE_PAUSE();
+        more_pause();
         con::write("end");
     };
     auto run = with_program({}, "x\x1b", body);

@@ -37,29 +37,29 @@ struct Fixture {
     std::string all() const { return tmp / "*.*"; }
 };
 
-constexpr int rw = dir::archive, ro = dir::archive | dir::read_only;
+constexpr int kRw = dir::kArchive, kRo = dir::kArchive | dir::kReadOnly;
 
 TEST(DirSearch, MaskChoosesWhichKindsOfEntryAreFound) {
     Fixture f;
     using M = std::map<std::string, int>;
-    M files{{"Data.TXT", rw}, {"locked", ro}, {"to_data", rw}, {"dangling", rw}};
+    M files{{"Data.TXT", kRw}, {"locked", kRo}, {"to_data", kRw}, {"dangling", kRw}};
     EXPECT_EQ(listing(f.all(), 0), files);
-    EXPECT_EQ(listing(f.all(), dir::read_only | dir::archive), files);
+    EXPECT_EQ(listing(f.all(), dir::kReadOnly | dir::kArchive), files);
 
     M with_dirs = files;
-    for (auto name : {".", "..", "sub", "to_sub"}) with_dirs[name] = dir::directory;
-    EXPECT_EQ(listing(f.all(), dir::directory), with_dirs);
+    for (auto name : {".", "..", "sub", "to_sub"}) with_dirs[name] = dir::kDirectory;
+    EXPECT_EQ(listing(f.all(), dir::kDirectory), with_dirs);
 
     M with_hidden = files;
-    with_hidden[".hidden"] = rw | dir::hidden;
-    EXPECT_EQ(listing(f.all(), dir::hidden), with_hidden);
+    with_hidden[".hidden"] = kRw | dir::kHidden;
+    EXPECT_EQ(listing(f.all(), dir::kHidden), with_hidden);
 
     M everything = with_dirs;
-    everything[".hidden"] = rw | dir::hidden;
-    everything[".cache"] = dir::directory | dir::hidden;
+    everything[".hidden"] = kRw | dir::kHidden;
+    everything[".cache"] = dir::kDirectory | dir::kHidden;
     EXPECT_EQ(listing(f.all(), 0x3F), everything);
 
-    EXPECT_EQ(listing(f.all(), dir::volume), M{});
+    EXPECT_EQ(listing(f.all(), dir::kVolume), M{});
 }
 
 TEST(DirSearch, EntryGivesSizeAndLinkOfWhatItNames) {
@@ -70,10 +70,10 @@ TEST(DirSearch, EntryGivesSizeAndLinkOfWhatItNames) {
         int attr;
         bool link;
     } cases[] = {
-        {"data.txt", 1234, rw, false},
-        {"TO_DATA", 1234, rw, true},  // a link reports its target
-        {"sub", 0, dir::directory, false},
-        {"to_sub", 0, dir::directory, true},
+        {"data.txt", 1234, kRw, false},
+        {"TO_DATA", 1234, kRw, true},  // a link reports its target
+        {"sub", 0, dir::kDirectory, false},
+        {"to_sub", 0, dir::kDirectory, true},
     };
     for (const Case& c : cases) {
         dir::SearchRec rec;
@@ -106,7 +106,7 @@ TEST(DirSearch, NestedSearchesKeepTheirOwnPlace) {
     }
     std::map<std::string, int> seen;
     dir::SearchRec outer;
-    for (int rc = dir::find_first(tmp / "?", dir::directory, outer); rc == 0;
+    for (int rc = dir::find_first(tmp / "?", dir::kDirectory, outer); rc == 0;
          rc = dir::find_next(outer)) {
         dir::SearchRec inner;
         for (int r = dir::find_first(tmp / outer.name + "/*", 0, inner); r == 0;

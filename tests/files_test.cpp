@@ -43,13 +43,13 @@ TEST(TextFile, WritesCrLf) {
 
 TEST(DosErrors, FromErrno) {
     testkit::TempDir dir;
-    EXPECT_EQ(dos::error_from_errno(ENOENT, dir / "missing"), dos::file_not_found);
-    EXPECT_EQ(dos::error_from_errno(ENOENT, dir / "nodir/missing"), dos::path_not_found);
-    EXPECT_EQ(dos::error_from_errno(EACCES, "x"), dos::access_denied);
-    EXPECT_EQ(dos::error_from_errno(EISDIR, "x"), dos::access_denied);
-    EXPECT_EQ(dos::error_from_errno(EMFILE, "x"), dos::too_many_open_files);
-    EXPECT_EQ(dos::error_from_errno(ENOSPC, "x", true), dos::disk_write_error);
-    EXPECT_EQ(dos::error_from_errno(ENOMEM, "x"), dos::out_of_memory);
+    EXPECT_EQ(dos::error_from_errno(ENOENT, dir / "missing"), dos::kFileNotFound);
+    EXPECT_EQ(dos::error_from_errno(ENOENT, dir / "nodir/missing"), dos::kPathNotFound);
+    EXPECT_EQ(dos::error_from_errno(EACCES, "x"), dos::kAccessDenied);
+    EXPECT_EQ(dos::error_from_errno(EISDIR, "x"), dos::kAccessDenied);
+    EXPECT_EQ(dos::error_from_errno(EMFILE, "x"), dos::kTooManyOpenFiles);
+    EXPECT_EQ(dos::error_from_errno(ENOSPC, "x", true), dos::kDiskWriteError);
+    EXPECT_EQ(dos::error_from_errno(ENOMEM, "x"), dos::kOutOfMemory);
 }
 
 TEST(Failures, CheckedOperationsEndTheProgram) {

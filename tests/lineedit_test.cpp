@@ -9,8 +9,8 @@
 namespace {
 
 // Extended keys as the keyboard delivers them from a script.
-const std::string Home("\0G", 2), Left("\0K", 2), Right("\0M", 2), End("\0O", 2),
-    Ins("\0R", 2), Del("\0S", 2), F1("\0;", 2), F2("\0<", 2), Up("\0H", 2);
+const std::string home("\0G", 2), left("\0K", 2), right("\0M", 2), end("\0O", 2),
+    ins("\0R", 2), del("\0S", 2), f1("\0;", 2), f2("\0<", 2), up("\0H", 2);
 
 class LineEditTest : public testkit::ScreenFixture {
 protected:
@@ -44,16 +44,16 @@ TEST_F(LineEditTest, EditsTheDefaultInPlace) {
     const EditCase cases[] = {
         {"Enter at once", "\r", "DATA.CMP", "Name: DATA.CMP"},
         {"Esc at once", "\x1b", "DATA.CMP", "Name: DATA.CMP"},
-        {"End, three Backspaces, PIC", End + "\b\b\bPIC\r", "DATA.PIC", "Name: DATA.PIC"},
-        {"overwrite in the middle", Right + Right + "XY\r", "DAXY.CMP", "Name: DAXY.CMP"},
-        {"insert in the middle", Right + Right + Ins + "XY\r", "DAXYTA.CMP", "Name: DAXYTA.CMP"},
-        {"insert, then overwrite again", Ins + "X" + Ins + "Y\r", "XYATA.CMP", "Name: XYATA.CMP"},
-        {"Left at the first character", Left + "X\r", "XATA.CMP", "Name: XATA.CMP"},
-        {"Right after the last character", End + Right + "X\r", "DATA.CMPX", "Name: DATA.CMPX"},
-        {"Home after moving", End + Home + "Z\r", "ZATA.CMP", "Name: ZATA.CMP"},
-        {"Del at the start and at the end", Del + End + Del + "\r", "ATA.CMP", "Name: ATA.CMP"},
+        {"End, three Backspaces, PIC", end + "\b\b\bPIC\r", "DATA.PIC", "Name: DATA.PIC"},
+        {"overwrite in the middle", right + right + "XY\r", "DAXY.CMP", "Name: DAXY.CMP"},
+        {"insert in the middle", right + right + ins + "XY\r", "DAXYTA.CMP", "Name: DAXYTA.CMP"},
+        {"insert, then overwrite again", ins + "X" + ins + "Y\r", "XYATA.CMP", "Name: XYATA.CMP"},
+        {"Left at the first character", left + "X\r", "XATA.CMP", "Name: XATA.CMP"},
+        {"Right after the last character", end + right + "X\r", "DATA.CMPX", "Name: DATA.CMPX"},
+        {"Home after moving", end + home + "Z\r", "ZATA.CMP", "Name: ZATA.CMP"},
+        {"Del at the start and at the end", del + end + del + "\r", "ATA.CMP", "Name: ATA.CMP"},
         {"Backspace at the start does nothing", "\bQ\r", "QATA.CMP", "Name: QATA.CMP"},
-        {"unknown extended keys first and later", F1 + "X" + F2 + Up + "Y\r", "XYTA.CMP",
+        {"unknown extended keys first and later", f1 + "X" + f2 + up + "Y\r", "XYTA.CMP",
          "Name: XYTA.CMP"},
         {"Ctrl-Q as the first key", "\x11", "DATA.CMP", "Name: DATA.CMP"},
         {"Ctrl-X as the first key", "\x18", "DATA.CMP", "Name: DATA.CMP"},
@@ -66,16 +66,16 @@ TEST_F(LineEditTest, EditsTheDefaultInPlace) {
         screen::reset();
         testkit::feed_keys(c.keys);
         std::string line = "DATA.CMP";
-        EDITLINE("Name: ", line);
+        edit_line("Name: ", line);
         EXPECT_EQ(line, c.result) << c.what;
         EXPECT_EQ(row(1), c.shown) << c.what;
     }
 }
 
 TEST_F(LineEditTest, CursorFollowsTheEdit) {
-    testkit::feed_keys(End + "\b\b" + Left + "\r");
+    testkit::feed_keys(end + "\b\b" + left + "\r");
     std::string line = "DATA.CMP";
-    EDITLINE("Name: ", line);
+    edit_line("Name: ", line);
     EXPECT_EQ(line, "DATA.C");
     EXPECT_EQ(screen::where_x(), 12);  // on the C
     EXPECT_EQ(screen::where_y(), 1);
@@ -83,30 +83,30 @@ TEST_F(LineEditTest, CursorFollowsTheEdit) {
 
 TEST_F(LineEditTest, TheTextNeverGrowsBeyond80Characters) {
     std::string full(80, 'a');
-    for (const std::string& keys : {End + "b\r", Ins + "b\r"}) {
+    for (const std::string& keys : {end + "b\r", ins + "b\r"}) {
         screen::reset();
         testkit::feed_keys(keys);
         std::string line = full + "tail beyond the edit";
-        EDITLINE("", line);
+        edit_line("", line);
         EXPECT_EQ(line, full);
     }
     testkit::feed_keys("b\r");  // overwriting inside a full text is fine
     std::string line = full;
-    EDITLINE("", line);
+    edit_line("", line);
     std::string overwritten = full;
     overwritten[0] = 'b';
     EXPECT_EQ(line, overwritten);
 }
 
 TEST_F(LineEditTest, EditKeysAreOrdinaryKeysAndTheSixEditingKeys) {
-    testkit::feed_keys(F1 + Up + "x" + std::string("\0S", 2) + std::string("\0\x85", 2) + "\x1b");
-    KeyPair k = GET_EDIT_KEY();
+    testkit::feed_keys(f1 + up + "x" + std::string("\0S", 2) + std::string("\0\x85", 2) + "\x1b");
+    KeyPair k = get_edit_key();
     EXPECT_EQ(k.key, 'x');
     EXPECT_EQ(k.scan, ' ');
-    k = GET_EDIT_KEY();
+    k = get_edit_key();
     EXPECT_EQ(k.key, 27);
     EXPECT_EQ(k.scan, 83);
-    k = GET_EDIT_KEY();  // F11 is dropped; Esc alone is 27 with a blank
+    k = get_edit_key();  // F11 is dropped; Esc alone is 27 with a blank
     EXPECT_EQ(k.key, 27);
     EXPECT_EQ(k.scan, ' ');
 }
@@ -117,13 +117,13 @@ TEST_F(LineEditTest, ConfirmOverwrite) {
     dir.write("other.dat", "x");
 
     std::string name = dir / "new.dat";  // no such file: nothing asked
-    CONFIRM_OVERWRITE(name);
+    confirm_overwrite(name);
     EXPECT_EQ(name, dir / "new.dat");
     EXPECT_EQ(output(), "");
 
     name = dir / "old.dat";  // keys other than y and n are not taken
-    testkit::feed_keys("q" + F1 + "Y");
-    CONFIRM_OVERWRITE(name);
+    testkit::feed_keys("q" + f1 + "Y");
+    confirm_overwrite(name);
     EXPECT_EQ(name, dir / "old.dat");
     EXPECT_EQ(output(), "\r\n" + name + " already exists; overwrite? (y or n) \r\n\r\n");
 
@@ -131,10 +131,10 @@ TEST_F(LineEditTest, ConfirmOverwrite) {
     // one that does not.
     sent.clear();
     name = dir / "old.dat";
-    std::string rename_to_other = End + "\b\b\b\b\b\b\bother.dat\r";
-    std::string rename_to_fresh = End + "\b\b\b\b\b\b\b\b\bfresh.dat\r";
+    std::string rename_to_other = end + "\b\b\b\b\b\b\bother.dat\r";
+    std::string rename_to_fresh = end + "\b\b\b\b\b\b\b\b\bfresh.dat\r";
     testkit::feed_keys("n\rn" + rename_to_other + "N" + rename_to_fresh);
-    CONFIRM_OVERWRITE(name);
+    confirm_overwrite(name);
     EXPECT_EQ(name, dir / "fresh.dat");
     EXPECT_EQ(occurrences(output(), dir / "old.dat already exists"), 2);
     EXPECT_EQ(occurrences(output(), dir / "other.dat already exists"), 1);

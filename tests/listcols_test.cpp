@@ -164,9 +164,9 @@ TEST(ListCols, BlocksMissingFromTheFileTakeNoMemory) {
             TextFile input(dir / "in.dat"), output(dir / "out.dat");
             input.reset();
             output.rewrite();
-            PLOT_HEADER header;
-            CLEAR_HEADER(header);
-            READ_HEADER(input, header);
+            PlotHeader header;
+            clear_header(header);
+            read_header(input, header);
             write_table(input, header, FormatTable(), output);
             output.close();
         },

@@ -53,22 +53,22 @@ TEST(RealText, ConvertsOrReportsWhereItStopped) {
 TEST(NextNumber, TakesNumbersOutOfAFreeFormLine) {
     std::string line = "  x=1.5e3, -.25";
     int error;
-    EXPECT_EQ(NEXT_NUMBER(line, error), 1500);
+    EXPECT_EQ(next_number(line, error), 1500);
     EXPECT_EQ(error, 0);
     EXPECT_EQ(line, ", -.25");
-    EXPECT_EQ(NEXT_NUMBER(line, error), -0.25);
+    EXPECT_EQ(next_number(line, error), -0.25);
     EXPECT_EQ(line, "");
-    EXPECT_EQ(NEXT_NUMBER(line, error), 0);  // the empty line reads as "0"
+    EXPECT_EQ(next_number(line, error), 0);  // the empty line reads as "0"
     EXPECT_EQ(error, 0);
     EXPECT_EQ(line, "");
 
     line = "..5";
-    EXPECT_EQ(NEXT_NUMBER(line, error), 0.5);
+    EXPECT_EQ(next_number(line, error), 0.5);
     line = "2E";
-    EXPECT_EQ(NEXT_NUMBER(line, error), 2);
+    EXPECT_EQ(next_number(line, error), 2);
     line = "1EE3 1EEE3";
-    EXPECT_EQ(NEXT_NUMBER(line, error), 1000);
-    EXPECT_EQ(NEXT_NUMBER(line, error), 1000);
+    EXPECT_EQ(next_number(line, error), 1000);
+    EXPECT_EQ(next_number(line, error), 1000);
 }
 
 TEST(NextNumber, InvalidTokensFailWithNaN) {
@@ -76,14 +76,14 @@ TEST(NextNumber, InvalidTokensFailWithNaN) {
         for (bool strict : {false, true}) {
             std::string line = text;
             int error = 0;
-            double v = strict ? NEXT_NUMBER_STRICT(line, error) : NEXT_NUMBER(line, error);
+            double v = strict ? next_number_strict(line, error) : next_number(line, error);
             EXPECT_NE(error, 0) << text;
             EXPECT_TRUE(std::isnan(v)) << text;
         }
     }
     std::string empty;
     int error = 0;
-    NEXT_NUMBER_STRICT(empty, error);
+    next_number_strict(empty, error);
     EXPECT_NE(error, 0);  // the strict form does not invent a 0
 }
 

@@ -27,7 +27,7 @@ Bytes join(std::initializer_list<Bytes> parts) {
 
 Bytes encode(const Bytes& picture) {
     Bytes out;
-    EXPECT_TRUE(ENCODE_PICTURE(picture, nullptr, out));
+    EXPECT_TRUE(encode_picture(picture, nullptr, out));
     return out;
 }
 
@@ -66,8 +66,8 @@ TEST(EncodePicture, WritesTheLayoutByteForByte) {
         EXPECT_EQ(encode(c.picture), join({size_field(c.picture.size()), c.stream})) << c.what;
         PictureBuffer decoded;
         decoded.fill(0xEE);
-        auto result = DECODE_PICTURE(join({size_field(c.picture.size()), c.stream}), decoded);
-        EXPECT_EQ(result.status, DecodeStatus::ok) << c.what;
+        auto result = decode_picture(join({size_field(c.picture.size()), c.stream}), decoded);
+        EXPECT_EQ(result.status, DecodeStatus::kOk) << c.what;
         EXPECT_EQ(result.screen_size, c.picture.size()) << c.what;
         EXPECT_TRUE(std::equal(c.picture.begin(), c.picture.end(), decoded.begin())) << c.what;
         EXPECT_TRUE(std::all_of(decoded.begin() + static_cast<long>(c.picture.size()),
@@ -104,16 +104,16 @@ TEST(EncodePicture, CallsTheBeforeRunProcedureOncePerStretch) {
     for (const auto& c : cases) {
         runs_seen = 0;
         Bytes out;
-        ASSERT_TRUE(ENCODE_PICTURE(c.picture, count_run, out));
+        ASSERT_TRUE(encode_picture(c.picture, count_run, out));
         EXPECT_EQ(runs_seen, c.stretches) << c.picture.size();
     }
 }
 
 TEST(EncodePicture, TakesAtMostTheBufferSize) {
     Bytes out{1, 2, 3};
-    EXPECT_FALSE(ENCODE_PICTURE(repeat(picture_buffer_size + 1, 0), nullptr, out));
+    EXPECT_FALSE(encode_picture(repeat(kPictureBufferSize + 1, 0), nullptr, out));
     EXPECT_TRUE(out.empty());
-    EXPECT_TRUE(ENCODE_PICTURE(nonzero(picture_buffer_size), nullptr, out));
+    EXPECT_TRUE(encode_picture(nonzero(kPictureBufferSize), nullptr, out));
     EXPECT_EQ(out[0] | out[1] << 8, 40001);
 }
 
@@ -144,12 +144,12 @@ TEST(Codec, RandomPicturesOfEveryScreenSizeComeBack) {
                 pos += n;
             }
             Bytes out = encode(picture);
-            if (out.size() > compressed_buffer_size) continue;  // the decoder does not take it
+            if (out.size() > kCompressedBufferSize) continue;  // the decoder does not take it
             PictureBuffer decoded;
-            auto result = DECODE_PICTURE(out, decoded);
-            ASSERT_EQ(result.status, DecodeStatus::ok);
+            auto result = decode_picture(out, decoded);
+            ASSERT_EQ(result.status, DecodeStatus::kOk);
             ASSERT_EQ(result.screen_size, size);
-            auto written = SCREEN_SIZE_TABLE(result.screen_size);
+            auto written = screen_size_table(result.screen_size);
             ASSERT_TRUE(written);
             EXPECT_EQ(*written, std::min<std::size_t>(size, 38399));
             EXPECT_TRUE(std::equal(picture.begin(), picture.end(), decoded.begin()))
@@ -179,11 +179,11 @@ TEST(DecodePicture, HandMadeStreams) {
     for (const auto& c : cases) {
         PictureBuffer picture;
         picture.fill(0xEE);  // what an earlier picture left
-        auto result = DECODE_PICTURE(c.file, picture);
-        EXPECT_EQ(result.status, DecodeStatus::ok) << c.what;
+        auto result = decode_picture(c.file, picture);
+        EXPECT_EQ(result.status, DecodeStatus::kOk) << c.what;
         EXPECT_EQ(result.screen_size, c.screen_size) << c.what;
         Bytes expected = c.start;
-        expected.resize(picture_buffer_size);
+        expected.resize(kPictureBufferSize);
         EXPECT_TRUE(std::equal(expected.begin(), expected.end(), picture.begin())) << c.what;
     }
 }
@@ -195,24 +195,24 @@ TEST(DecodePicture, RefusesBytesBeyondThePictureAndOverlongFiles) {
     to_40000.push_back(220);
 
     PictureBuffer picture;
-    auto last_byte = DECODE_PICTURE(join({to_40000, {0x01, 0x99}}), picture);
-    EXPECT_EQ(last_byte.status, DecodeStatus::ok);
+    auto last_byte = decode_picture(join({to_40000, {0x01, 0x99}}), picture);
+    EXPECT_EQ(last_byte.status, DecodeStatus::kOk);
     EXPECT_EQ(picture[40000], 0x99);
 
-    EXPECT_EQ(DECODE_PICTURE(join({to_40000, {0x02, 0x99, 0x98}}), picture).status,
-              DecodeStatus::runs_past_picture);
+    EXPECT_EQ(decode_picture(join({to_40000, {0x02, 0x99, 0x98}}), picture).status,
+              DecodeStatus::kRunsPastPicture);
     // A literal run far beyond the end, after zero runs that overshoot it.
     Bytes overshoot = {0x00, 0x40};
     for (int i = 0; i < 300; ++i) overshoot.insert(overshoot.end(), {0xFF, 0x00});
-    EXPECT_EQ(DECODE_PICTURE(overshoot, picture).status, DecodeStatus::ok);
-    EXPECT_EQ(DECODE_PICTURE(join({overshoot, {0x00, 0x01, 0x05}}), picture).status,
-              DecodeStatus::runs_past_picture);
+    EXPECT_EQ(decode_picture(overshoot, picture).status, DecodeStatus::kOk);
+    EXPECT_EQ(decode_picture(join({overshoot, {0x00, 0x01, 0x05}}), picture).status,
+              DecodeStatus::kRunsPastPicture);
 
-    Bytes longest = join({{0x00, 0x40}, repeat(compressed_buffer_size - 2, 0)});
-    EXPECT_EQ(DECODE_PICTURE(longest, picture).status, DecodeStatus::ok);
+    Bytes longest = join({{0x00, 0x40}, repeat(kCompressedBufferSize - 2, 0)});
+    EXPECT_EQ(decode_picture(longest, picture).status, DecodeStatus::kOk);
     longest.push_back(0);
-    auto too_long = DECODE_PICTURE(longest, picture);
-    EXPECT_EQ(too_long.status, DecodeStatus::file_too_long);
+    auto too_long = decode_picture(longest, picture);
+    EXPECT_EQ(too_long.status, DecodeStatus::kFileTooLong);
     EXPECT_EQ(too_long.screen_size, 16384);
 }
 
@@ -222,7 +222,7 @@ TEST(ScreenSizeTable, KnowsFourSizes) {
         {38559, 38399},        {0, std::nullopt},     {16383, std::nullopt},
         {40001, std::nullopt}, {65535, std::nullopt},
     };
-    for (auto [size, written] : cases) EXPECT_EQ(SCREEN_SIZE_TABLE(size), written) << size;
+    for (auto [size, written] : cases) EXPECT_EQ(screen_size_table(size), written) << size;
 }
 
 TEST(ReplaceExtension, ChangesOnlyTheLastComponent) {

@@ -12,16 +12,16 @@ namespace {
 
 using testkit::crlf;
 
-std::string round_trip(const std::string& input, PLOT_HEADER* out = nullptr) {
+std::string round_trip(const std::string& input, PlotHeader* out = nullptr) {
     testkit::TempDir dir;
     dir.write("in.dat", input);
     TextFile in(dir / "in.dat"), copy(dir / "out.dat");
     in.reset();
     copy.rewrite();
-    PLOT_HEADER header;
-    CLEAR_HEADER(header);
-    READ_HEADER(in, header);
-    WRITE_HEADER(copy, header);
+    PlotHeader header;
+    clear_header(header);
+    read_header(in, header);
+    write_header(copy, header);
     copy.write_line("body: " + in.read_line());
     copy.close();
     if (out) *out = header;
@@ -29,10 +29,10 @@ std::string round_trip(const std::string& input, PLOT_HEADER* out = nullptr) {
 }
 
 TEST(PlotHeader, CountsOnly) {
-    PLOT_HEADER h;
+    PlotHeader h;
     EXPECT_EQ(round_trip(crlf("3\n4\n1\n"), &h), crlf("3\n4\nbody: 1\n"));
-    EXPECT_FALSE(h.HAS_TITLES || h.HAS_ICONS || h.HAS_VALUES || h.HAS_SKIP_BLOCK);
-    EXPECT_EQ(h.LABEL_COUNT, 0);
+    EXPECT_FALSE(h.has_titles || h.has_icons || h.has_values || h.has_skip_block);
+    EXPECT_EQ(h.label_count, 0);
 }
 
 TEST(PlotHeader, AllRecordsComeBackInOrder) {
@@ -54,25 +54,25 @@ TEST(PlotHeader, AllRecordsComeBackInOrder) {
 }
 
 TEST(PlotHeader, SkipBlockAndEmptyLabelRecordAreDropped) {
-    PLOT_HEADER h;
+    PlotHeader h;
     EXPECT_EQ(round_trip(crlf("-4\n0\n-5\nskipped\n\nEnd of block\n1\n2\nx\n"), &h),
               crlf("1\n2\nbody: x\n"));
-    EXPECT_TRUE(h.HAS_SKIP_BLOCK);
+    EXPECT_TRUE(h.has_skip_block);
 }
 
 TEST(PlotHeader, LongTitleIsCutAndLoneLineFeedsEndLines) {
-    PLOT_HEADER h;
+    PlotHeader h;
     round_trip("-1\n" + std::string(300, 'a') + "\nsecond\n1\n1\n", &h);
-    EXPECT_EQ(h.TITLE_1, std::string(255, 'a'));
-    EXPECT_EQ(h.TITLE_2, "second");
-    EXPECT_EQ(h.LINE_COUNT, 1);
+    EXPECT_EQ(h.title_1, std::string(255, 'a'));
+    EXPECT_EQ(h.title_2, "second");
+    EXPECT_EQ(h.line_count, 1);
 }
 
 TEST(PlotHeader, LabelRealsAreHeldAsSixByteReals) {
-    PLOT_HEADER h;
+    PlotHeader h;
     round_trip(crlf("-4\n1\n0.1\n123456789.123456789\nt\n1\n1\n"), &h);
-    EXPECT_EQ(h.LABELS[0].X.value(), Real6(0.1).value());
-    EXPECT_EQ(h.LABELS[0].Y.value(), Real6(123456789.123456789).value());
+    EXPECT_EQ(h.labels[0].x.value(), Real6(0.1).value());
+    EXPECT_EQ(h.labels[0].y.value(), Real6(123456789.123456789).value());
 }
 
 TEST(PlotHeader, ValuesBeyondTheSixByteRangeAreKeptAsNumbers) {
@@ -83,10 +83,10 @@ TEST(PlotHeader, ValuesBeyondTheSixByteRangeAreKeptAsNumbers) {
 }
 
 TEST(PlotHeader, CountsAreThirtyTwoBit) {
-    PLOT_HEADER h;
+    PlotHeader h;
     round_trip(crlf("40000\n100000\n"), &h);
-    EXPECT_EQ(h.LINE_COUNT, 40000);
-    EXPECT_EQ(h.POINT_COUNT, 100000);
+    EXPECT_EQ(h.line_count, 40000);
+    EXPECT_EQ(h.point_count, 100000);
 }
 
 }  // namespace

@@ -11,10 +11,10 @@ namespace {
 using testkit::crlf;
 
 // Keys as a script gives them: extended keys are NUL and the scan code.
-const std::string Up("\0H", 2), Down("\0P", 2), Left("\0K", 2), Right("\0M", 2), Home("\0G", 2),
-    End("\0O", 2), Ins("\0R", 2), Del("\0S", 2), PgUp("\0I", 2), PgDn("\0Q", 2), F1("\0;", 2),
-    F2("\0<", 2), CtrlRight("\0t", 2);
-const std::string Esc = "\x1b", Enter = "\r", CtrlX = "\x18", CtrlQ = "\x11";
+const std::string up("\0H", 2), down("\0P", 2), left("\0K", 2), right("\0M", 2), home("\0G", 2),
+    end("\0O", 2), ins("\0R", 2), del("\0S", 2), pg_up("\0I", 2), pg_dn("\0Q", 2), f1("\0;", 2),
+    f2("\0<", 2), ctrl_right("\0t", 2);
+const std::string esc = "\x1b", enter = "\r", ctrl_x = "\x18", ctrl_q = "\x11";
 
 std::string times(int n, const std::string& key) {
     std::string s;
@@ -23,7 +23,7 @@ std::string times(int n, const std::string& key) {
 }
 
 // Field f of the form is reached from field 0 with f Downs.
-std::string to_field(int f) { return times(f, Down); }
+std::string to_field(int f) { return times(f, down); }
 
 // A label record in the file's own lines (positions already in the wide form).
 struct Label {
@@ -69,7 +69,7 @@ TEST(PutLabel, LeavingAtOnceRewritesThePositionsFromTheirSixDecimals) {
     auto r = put_label(crlf(labels({{"0.1234567", "0.0000001", "a label"},
                                     {"-2.5 trailing words", "123456.5", "  "}}) +
                             counts_and_body),
-                       CtrlX);
+                       ctrl_x);
     EXPECT_EQ(r.run.exit_code, 0);
     EXPECT_EQ(r.output, expected({{" 1.23457000000030E-0001", zero, "a label"},
                                   {"-2.50000000000000E+0000", " 1.23456500000000E+0005", "  "}}));
@@ -77,7 +77,7 @@ TEST(PutLabel, LeavingAtOnceRewritesThePositionsFromTheirSixDecimals) {
 
 TEST(PutLabel, NoLabelRecordAndAnEmptyFormWriteNone) {
     const std::string plain = crlf("-1\ntitle one\ntitle two\n" + counts_and_body);
-    auto r = put_label(plain, CtrlX);
+    auto r = put_label(plain, ctrl_x);
     EXPECT_EQ(r.run.exit_code, 0);
     EXPECT_EQ(r.output, plain);
     // Row 1 shows blank positions and an empty text.
@@ -93,49 +93,49 @@ TEST(PutLabel, EditingKeys) {
         std::vector<Label> labels;
     };
     const Case cases[] = {
-        {"overwrite replaces the first blank of a position", "7" + CtrlX,
+        {"overwrite replaces the first blank of a position", "7" + ctrl_x,
          {{" 7.10000000000000E+0001", one, "first"}, {two, two, "second"}, {three, three, "third"}}},
-        {"insert pushes the text right", to_field(2) + Ins + "my " + CtrlX,
+        {"insert pushes the text right", to_field(2) + ins + "my " + ctrl_x,
          {{one, one, "my first"}, {two, two, "second"}, {three, three, "third"}}},
-        {"Ins toggles back to overwrite", to_field(2) + Ins + "a" + Ins + "b" + CtrlX,
+        {"Ins toggles back to overwrite", to_field(2) + ins + "a" + ins + "b" + ctrl_x,
          {{one, one, "abirst"}, {two, two, "second"}, {three, three, "third"}}},
-        {"Del while waiting deletes the first character", to_field(2) + Del + Enter + CtrlX,
+        {"Del while waiting deletes the first character", to_field(2) + del + enter + ctrl_x,
          {{one, one, "irst"}, {two, two, "second"}, {three, three, "third"}}},
-        {"Backspace after End", to_field(2) + End + "\b\b\b" + "e" + CtrlX,
+        {"Backspace after End", to_field(2) + end + "\b\b\b" + "e" + ctrl_x,
          {{one, one, "fie"}, {two, two, "second"}, {three, three, "third"}}},
-        {"Left, Right and Home", to_field(2) + Right + Right + Left + "X" + Home + "Y" + CtrlX,
+        {"Left, Right and Home", to_field(2) + right + right + left + "X" + home + "Y" + ctrl_x,
          {{one, one, "YXrst"}, {two, two, "second"}, {three, three, "third"}}},
-        {"Right stops after the last character", to_field(2) + times(9, Right) + "!" + CtrlX,
+        {"Right stops after the last character", to_field(2) + times(9, right) + "!" + ctrl_x,
          {{one, one, "first!"}, {two, two, "second"}, {three, three, "third"}}},
-        {"Esc gives the field back its text", to_field(2) + "zzz" + Esc + CtrlX,
+        {"Esc gives the field back its text", to_field(2) + "zzz" + esc + ctrl_x,
          {{one, one, "first"}, {two, two, "second"}, {three, three, "third"}}},
         {"PgDn takes the edit, the next starts at the first character",
-         to_field(2) + "ab" + PgDn + "c" + PgUp + "d" + Enter + "e" + CtrlQ + CtrlX,
+         to_field(2) + "ab" + pg_dn + "c" + pg_up + "d" + enter + "e" + ctrl_q + ctrl_x,
          {{one, one, "ebrst"}, {two, two, "second"}, {three, three, "third"}}},
-        {"PgUp, PgDn and Enter while waiting change nothing", PgUp + PgDn + Enter + "5" + CtrlX,
+        {"PgUp, PgDn and Enter while waiting change nothing", pg_up + pg_dn + enter + "5" + ctrl_x,
          {{" 5.10000000000000E+0001", one, "first"}, {two, two, "second"}, {three, three, "third"}}},
-        {"Ctrl-X during an edit keeps it", to_field(5) + "S" + CtrlX,
+        {"Ctrl-X during an edit keeps it", to_field(5) + "S" + ctrl_x,
          {{one, one, "first"}, {two, two, "Second"}, {three, three, "third"}}},
         {"keys outside the form's set are ignored, also while editing",
-         F2 + CtrlRight + to_field(2) + "a" + F2 + CtrlRight + F1 + "b" + CtrlX,
+         f2 + ctrl_right + to_field(2) + "a" + f2 + ctrl_right + f1 + "b" + ctrl_x,
          {{one, one, "abrst"}, {two, two, "second"}, {three, three, "third"}}},
         {"Up on the first field goes to the last, Down on the last to the first",
-         Up + "T" + Down + Down + "9" + CtrlX,
+         up + "T" + down + down + "9" + ctrl_x,
          {{one, " 9.10000000000000E+0001", "first"},
           {two, two, "second"},
           {three, three, "third"},
           {zero, zero, "T"}}},
-        {"clearing the text of row 2 leaves rows 1 and 3", to_field(5) + times(6, Del) + CtrlX,
+        {"clearing the text of row 2 leaves rows 1 and 3", to_field(5) + times(6, del) + ctrl_x,
          {{one, one, "first"}, {three, three, "third"}}},
-        {"a text of blanks is a label", to_field(11) + "   " + Down + Up + Up + Up + "4" + Down +
-                                            "4" + CtrlX,
+        {"a text of blanks is a label", to_field(11) + "   " + down + up + up + up + "4" + down +
+                                            "4" + ctrl_x,
          {{one, one, "first"}, {two, two, "second"}, {three, three, "third"},
           {" 4.00000000000000E+0000", " 4.00000000000000E+0000", "   "}}},
-        {"blanks inside a number are removed", to_field(3) + times(12, Del) + "1 5" + Down +
-                                                   times(12, Del) + "- 2 . 5E 1" + CtrlX,
+        {"blanks inside a number are removed", to_field(3) + times(12, del) + "1 5" + down +
+                                                   times(12, del) + "- 2 . 5E 1" + ctrl_x,
          {{one, one, "first"}, {" 1.50000000000000E+0001", "-2.50000000000000E+0001", "second"},
           {three, three, "third"}}},
-        {"typed-ahead keys are all taken", to_field(2) + "xyz" + Ins + "KM" + CtrlX,
+        {"typed-ahead keys are all taken", to_field(2) + "xyz" + ins + "KM" + ctrl_x,
          {{one, one, "xyzKMst"}, {two, two, "second"}, {three, three, "third"}}},
     };
     for (const Case& c : cases) {
@@ -146,7 +146,7 @@ TEST(PutLabel, EditingKeys) {
 }
 
 TEST(PutLabel, EscShowsTheFieldsTextAgain) {
-    auto r = put_label(three_labels, to_field(2) + "zzzzzzz" + Esc + "!" + CtrlX);
+    auto r = put_label(three_labels, to_field(2) + "zzzzzzz" + esc + "!" + ctrl_x);
     // Off a terminal only the characters go out: the typing, then the old text
     // over it with blanks for the rest, then the next edit at the start.
     EXPECT_NE(r.run.screen.find("zzzzzzzfirst  !"), std::string::npos);
@@ -156,8 +156,8 @@ TEST(PutLabel, EscShowsTheFieldsTextAgain) {
 TEST(PutLabel, FieldsThatAreNoNumbersAreReportedAndGiveZero) {
     // Row 4 gets a text only; row 1's X becomes a word; row 2's Y a value
     // beyond what a position can hold.
-    auto r = put_label(three_labels, "abc" + times(12, Del) + to_field(4) + times(12, Del) +
-                                         "1E39" + to_field(7) + "new" + CtrlX);
+    auto r = put_label(three_labels, "abc" + times(12, del) + to_field(4) + times(12, del) +
+                                         "1E39" + to_field(7) + "new" + ctrl_x);
     EXPECT_EQ(r.run.exit_code, 0);
     EXPECT_EQ(r.output, expected({{zero, one, "first"},
                                   {two, zero, "second"},
@@ -171,7 +171,7 @@ TEST(PutLabel, FieldsThatAreNoNumbersAreReportedAndGiveZero) {
 TEST(PutLabel, LabelsBeyondTheFormAreKept) {
     std::vector<Label> eighteen;
     for (int i = 1; i <= 18; ++i) eighteen.push_back({"1", "2", "label " + std::to_string(i)});
-    auto r = put_label(crlf(labels(eighteen) + counts_and_body), to_field(2) + "L" + CtrlX);
+    auto r = put_label(crlf(labels(eighteen) + counts_and_body), to_field(2) + "L" + ctrl_x);
     std::vector<Label> written;
     for (int i = 1; i <= 18; ++i)
         written.push_back({one, two, (i == 1 ? "Label " : "label ") + std::to_string(i)});
@@ -194,7 +194,7 @@ TEST(PutLabel, BodyIsCopiedLineByLine) {
         {"lone line feeds end lines too", "a\nb\n", "a\r\nb\r\n"},
     };
     for (const Case& c : cases) {
-        auto r = put_label(crlf(header) + c.body, CtrlX);
+        auto r = put_label(crlf(header) + c.body, ctrl_x);
         EXPECT_EQ(r.run.exit_code, 0) << c.what;
         EXPECT_EQ(r.output, crlf(header) + c.copied) << c.what;
     }
@@ -213,7 +213,7 @@ TEST(PutLabel, NamesAndErrors) {
                   "The text fields may then be edited.\r\n\r\n");
     }
     {  // the output name is asked for; the default extension goes on both
-        auto r = put_label(three_labels, "out\r" + CtrlX, {"in"});
+        auto r = put_label(three_labels, "out\r" + ctrl_x, {"in"});
         EXPECT_EQ(r.run.exit_code, 0);
         EXPECT_TRUE(r.run.screen.starts_with("Enter the output file name: "));
         EXPECT_EQ(r.output, expected({{one, one, "first"}, {two, two, "second"},
@@ -225,7 +225,7 @@ TEST(PutLabel, NamesAndErrors) {
         dir.write("in.dat", three_labels);
         std::filesystem::create_directory(dir / "sub");
         std::filesystem::create_symlink(dir / "in.dat", dir / "link.dat");
-        auto run = testkit::run("Put_Label", args, CtrlX, dir.path());
+        auto run = testkit::run("Put_Label", args, ctrl_x, dir.path());
         EXPECT_EQ(run.exit_code, 1) << args[1];
         EXPECT_TRUE(run.screen.ends_with(same)) << args[1];
         EXPECT_EQ(dir.read("in.dat"), three_labels) << args[1];
@@ -233,18 +233,18 @@ TEST(PutLabel, NamesAndErrors) {
     {  // letter case makes other names here
         testkit::TempDir dir;
         dir.write("data.dat", three_labels);
-        auto run = testkit::run("Put_Label", {"data.dat", "DATA.DAT"}, CtrlX, dir.path());
+        auto run = testkit::run("Put_Label", {"data.dat", "DATA.DAT"}, ctrl_x, dir.path());
         EXPECT_EQ(run.exit_code, 0);
         EXPECT_EQ(dir.read("data.dat"), three_labels);
         EXPECT_TRUE(dir.exists("DATA.DAT"));
     }
     {
-        auto r = put_label(three_labels, CtrlX, {"missing", "out"});
+        auto r = put_label(three_labels, ctrl_x, {"missing", "out"});
         EXPECT_EQ(r.run.exit_code, 2);
         EXPECT_TRUE(r.run.screen.ends_with("Runtime error 2 at opening missing.dat.\r\n"));
     }
     {  // a header the reader rejects: the output exists and is empty
-        auto r = put_label(crlf("0\n3\n"), CtrlX);
+        auto r = put_label(crlf("0\n3\n"), ctrl_x);
         EXPECT_EQ(r.run.exit_code, 1);
         EXPECT_TRUE(r.output_exists);
         EXPECT_EQ(r.output, "");

@@ -26,8 +26,8 @@ TEST(Real6, EveryOperationRounds) {
     EXPECT_EQ(third.value(), Real6::round(1.0L / 3.0L));
     EXPECT_NE(third.value(), 1.0 / 3.0);
     EXPECT_EQ((third * Real6(3.0)).value(), 1.0);
-    EXPECT_NEAR(LOG10(Real6(100.0)).value(), 2.0, 1e-11);
-    EXPECT_NEAR(LOG10(Real6(5.0)).value(), 0.69897000433602, 1e-11);
+    EXPECT_NEAR(decimal_log(Real6(100.0)).value(), 2.0, 1e-11);
+    EXPECT_NEAR(decimal_log(Real6(5.0)).value(), 0.69897000433602, 1e-11);
 }
 
 }  // namespace

@@ -13,9 +13,9 @@ protected:
     // Fills the whole screen with one character, so that cells a window must
     // not touch can be seen.
     static void fill(char c) {
-        for (int y = 1; y <= screen::rows; ++y) {
+        for (int y = 1; y <= screen::kRows; ++y) {
             screen::go_to(1, y);
-            con::write(std::string(y == screen::rows ? screen::columns - 1 : screen::columns, c));
+            con::write(std::string(y == screen::kRows ? screen::kColumns - 1 : screen::kColumns, c));
         }
     }
 };
@@ -39,7 +39,7 @@ TEST_F(ScreenTest, TextWrapsAtTheWindowEdgeAndScrollsOnlyTheWindow) {
     EXPECT_EQ(row(5, 1, 10), std::string(10, '.'));
     EXPECT_EQ(row(5, 21, 80), std::string(60, '.'));
     EXPECT_EQ(row(8), std::string(80, '.'));
-    EXPECT_EQ(screen::attr_at(10, 6), screen::normal_attr);
+    EXPECT_EQ(screen::attr_at(10, 6), screen::kNormalAttr);
 
     // CR goes to the window's first column, LF one row down.
     con::write("\rZ\n");  // LF on the last row scrolls again
@@ -91,9 +91,9 @@ TEST_F(ScreenTest, RestoreBringsBackCellsWindowAndCursor) {
     screen::text_attr(0x2F);
     screen::go_to(7, 9);
     con::write("saved");
-    std::uint8_t before[screen::rows][screen::columns][2];
-    for (int y = 1; y <= screen::rows; ++y)
-        for (int x = 1; x <= screen::columns; ++x) {
+    std::uint8_t before[screen::kRows][screen::kColumns][2];
+    for (int y = 1; y <= screen::kRows; ++y)
+        for (int x = 1; x <= screen::kColumns; ++x) {
             before[y - 1][x - 1][0] = screen::char_at(x, y);
             before[y - 1][x - 1][1] = screen::attr_at(x, y);
         }
@@ -108,8 +108,8 @@ TEST_F(ScreenTest, RestoreBringsBackCellsWindowAndCursor) {
     con::write("a smaller window, written over and over");
     screen::restore(copy);
 
-    for (int y = 1; y <= screen::rows; ++y)
-        for (int x = 1; x <= screen::columns; ++x) {
+    for (int y = 1; y <= screen::kRows; ++y)
+        for (int x = 1; x <= screen::kColumns; ++x) {
             ASSERT_EQ(screen::char_at(x, y), before[y - 1][x - 1][0]) << x << "," << y;
             ASSERT_EQ(screen::attr_at(x, y), before[y - 1][x - 1][1]) << x << "," << y;
         }
@@ -137,9 +137,9 @@ TEST_F(ScreenTest, OffATerminalOnlyCharactersCarriageReturnsAndLineFeedsGoOut) {
 // The terminal, fed what was drawn, shows the model's characters and cursor.
 void expect_terminal_shows_model(const std::string& drawn) {
     testkit::TerminalView view = testkit::view_terminal(drawn);
-    for (int y = 1; y <= screen::rows; ++y) {
+    for (int y = 1; y <= screen::kRows; ++y) {
         std::string row;
-        for (int x = 1; x <= screen::columns; ++x) row += con::glyph(screen::char_at(x, y));
+        for (int x = 1; x <= screen::kColumns; ++x) row += con::glyph(screen::char_at(x, y));
         ASSERT_EQ(view.rows[y - 1], row) << "row " << y;
     }
     EXPECT_EQ(view.cursor_x, screen::where_x());  // the window is the whole screen here

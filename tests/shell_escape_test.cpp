@@ -18,7 +18,7 @@ using testkit::Step;
 void busy_loop() {
     con::line("running");
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
-    while (std::chrono::steady_clock::now() < end) DOS_SHELL_OPTION();
+    while (std::chrono::steady_clock::now() < end) dos_shell_option();
     con::line("done");
 }
 

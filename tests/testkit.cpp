@@ -216,28 +216,28 @@ bool TempDir::exists(const std::string& name) const {
 }
 
 TerminalView view_terminal(const std::string& bytes) {
-    constexpr int width = 80, height = 25;
-    std::vector<std::vector<std::string>> cells(height, std::vector<std::string>(width, " "));
+    constexpr int kWidth = 80, kHeight = 25;
+    std::vector<std::vector<std::string>> cells(kHeight, std::vector<std::string>(kWidth, " "));
     TerminalView view;
-    view.background.assign(height, std::vector<int>(width, -1));
-    int x = 1, y = 1, top = 1, bottom = height, saved_x = 1, saved_y = 1;
+    view.background.assign(kHeight, std::vector<int>(kWidth, -1));
+    int x = 1, y = 1, top = 1, bottom = kHeight, saved_x = 1, saved_y = 1;
     int background = -1;
     auto erase = [&](int row, int from, int to) {
-        for (int c = from; c <= to && c <= width; ++c) {
+        for (int c = from; c <= to && c <= kWidth; ++c) {
             cells[row - 1][c - 1].assign(1, ' ');
             view.background[row - 1][c - 1] = background;
         }
     };
     auto line_feed = [&] {
         if (y != bottom) {
-            y = std::min(y + 1, height);
+            y = std::min(y + 1, kHeight);
             return;
         }
         for (int r = top; r < bottom; ++r) {
             cells[r - 1] = cells[r];
             view.background[r - 1] = view.background[r];
         }
-        erase(bottom, 1, width);
+        erase(bottom, 1, kWidth);
     };
     for (std::size_t i = 0; i < bytes.size();) {
         unsigned char b = static_cast<unsigned char>(bytes[i]);
@@ -255,18 +255,18 @@ TerminalView view_terminal(const std::string& bytes) {
                 return k < n.size() && n[k] > 0 ? n[k] : fallback;
             };
             switch (final) {
-            case 'H': y = std::min(arg(0, 1), height), x = std::min(arg(1, 1), width); break;
+            case 'H': y = std::min(arg(0, 1), kHeight), x = std::min(arg(1, 1), kWidth); break;
             case 'A': y = std::max(y - arg(0, 1), 1); break;
-            case 'B': y = std::min(y + arg(0, 1), height); break;
-            case 'C': x = std::min(x + arg(0, 1), width); break;
+            case 'B': y = std::min(y + arg(0, 1), kHeight); break;
+            case 'C': x = std::min(x + arg(0, 1), kWidth); break;
             case 'D': x = std::max(x - arg(0, 1), 1); break;
             case 'X': erase(y, x, x + arg(0, 1) - 1); break;
-            case 'K': erase(y, x, width); break;
+            case 'K': erase(y, x, kWidth); break;
             case 'J':
                 if (arg(0, 0) == 2)
-                    for (int r = 1; r <= height; ++r) erase(r, 1, width);
+                    for (int r = 1; r <= kHeight; ++r) erase(r, 1, kWidth);
                 break;
-            case 'r': top = arg(0, 1), bottom = arg(1, height), x = 1, y = 1; break;
+            case 'r': top = arg(0, 1), bottom = arg(1, kHeight), x = 1, y = 1; break;
             case 'm':
                 if (n.empty()) n.push_back(0);
                 for (int code : n) {
@@ -297,7 +297,7 @@ TerminalView view_terminal(const std::string& bytes) {
             ++i;
         } else {
             std::size_t length = b < 0x80 ? 1 : b < 0xe0 ? 2 : b < 0xf0 ? 3 : 4;
-            if (x > width) x = 1, line_feed();  // pending wrap
+            if (x > kWidth) x = 1, line_feed();  // pending wrap
             cells[y - 1][x - 1] = bytes.substr(i, length);
             view.background[y - 1][x - 1] = background;
             ++x;
@@ -309,7 +309,7 @@ TerminalView view_terminal(const std::string& bytes) {
         for (auto& cell : row) text += cell;
         view.rows.push_back(text);
     }
-    view.cursor_x = std::min(x, width);
+    view.cursor_x = std::min(x, kWidth);
     view.cursor_y = y;
     return view;
 }

@@ -105,7 +105,7 @@ protected:
     }
 
     // Row y of the screen between columns x1 and x2, as characters.
-    static std::string row(int y, int x1 = 1, int x2 = screen::columns) {
+    static std::string row(int y, int x1 = 1, int x2 = screen::kColumns) {
         std::string s;
         for (int x = x1; x <= x2; ++x) s.push_back(static_cast<char>(screen::char_at(x, y)));
         return s;

@@ -119,11 +119,11 @@ Conversion convert(const std::string& input, std::vector<std::string> args,
 // The worked example: (0, 1) and (90, 0.01) in degrees on the 10 dB scale.
 const std::string example = crlf("1\n2\ny\nn\n0\n1\n90\n0.01\n");
 
-constexpr double tight = 1e-9;
+constexpr double kTight = 1e-9;
 
 void expect_near(Point p, double x, double y, const std::string& what) {
-    EXPECT_NEAR(p.x, x, tight) << what;
-    EXPECT_NEAR(p.y, y, tight) << what;
+    EXPECT_NEAR(p.x, x, kTight) << what;
+    EXPECT_NEAR(p.y, y, kTight) << what;
 }
 
 TEST(Xy2Circ, HelpWithItsPause) {
@@ -200,8 +200,8 @@ TEST(Xy2Circ, WorkedExampleInBothOrientations) {
             expect_near(line.points[1], end.x, end.y, "end");
             if (line.labelled) {
                 Point label = at(50.4 * std::cos(t), 50.4 * std::sin(t));
-                EXPECT_NEAR(line.label_x, label.x - 1.2, tight);
-                EXPECT_NEAR(line.label_y, label.y, tight);
+                EXPECT_NEAR(line.label_x, label.x - 1.2, kTight);
+                EXPECT_NEAR(line.label_y, label.y, kTight);
                 EXPECT_EQ(line.label_text, std::to_string(10 * k));
             }
         }
@@ -278,7 +278,7 @@ TEST(Xy2Circ, RadialScalesAtTheirEdges) {
         ASSERT_FALSE(plot.curves.empty());
         Point p = plot.curves[0].points.at(0);
         EXPECT_EQ(p.x, 0);
-        EXPECT_NEAR(p.y, c.radius, tight);
+        EXPECT_NEAR(p.y, c.radius, kTight);
         if (c.radius == 0) {
             EXPECT_EQ(p.y, 0);  // exactly at the centre
         }

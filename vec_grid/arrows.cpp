@@ -15,16 +15,16 @@ namespace {
 // main one reads the imaginary parts, so memory does not grow with the
 // matrix, however wide.
 template <typename Visit>
-void for_each_element(TextFile& input, MATRIX_SHAPE shape, Visit visit) {
-    const std::int32_t rows = shape.LINES / 2;
-    const std::size_t buffer = std::clamp<std::size_t>(std::size_t(std::max(shape.COLUMNS, 0)) * 32,
+void for_each_element(TextFile& input, MatrixShape shape, Visit visit) {
+    const std::int32_t rows = shape.lines / 2;
+    const std::size_t buffer = std::clamp<std::size_t>(std::size_t(std::max(shape.columns, 0)) * 32,
                                                        512, 1 << 16);
     TextFile real_parts;
     for (std::int32_t r = 1; r <= rows; ++r) {
         std::uint64_t start = input.tell();
-        for (std::int32_t j = 0; j < shape.COLUMNS; ++j) input.skip_number_line();
+        for (std::int32_t j = 0; j < shape.columns; ++j) input.skip_number_line();
         real_parts.open_view(input, start, buffer);
-        for (std::int32_t j = 1; j <= shape.COLUMNS; ++j) {
+        for (std::int32_t j = 1; j <= shape.columns; ++j) {
             Real6 re = read_real_line(real_parts);
             Real6 im = read_real_line(input);
             visit(r, j, re, im);
@@ -43,42 +43,42 @@ void write_point(TextFile& output, Real6 x, Real6 y) {
 
 }  // namespace
 
-Real6 VECTOR_MAGNITUDE(Real6 re, Real6 im) { return sqrt(re * re + im * im); }
+Real6 vector_magnitude(Real6 re, Real6 im) { return sqrt(re * re + im * im); }
 
-Real6 largest_magnitude(TextFile& input, MATRIX_SHAPE shape) {
+Real6 largest_magnitude(TextFile& input, MatrixShape shape) {
     Real6 largest = 0.0;
     for_each_element(input, shape, [&](std::int32_t, std::int32_t, Real6 re, Real6 im) {
-        Real6 m = VECTOR_MAGNITUDE(re, im);
+        Real6 m = vector_magnitude(re, im);
         if (m > largest) largest = m;
     });
     return largest;
 }
 
-Real6 arrow_scale(const DECIBEL_SCALE& decibels, Real6 largest) {
-    if (decibels.ON) return 0.5;
+Real6 arrow_scale(const DecibelScale& decibels, Real6 largest) {
+    if (decibels.on) return 0.5;
     return largest == Real6(0.0) ? Real6(1.0) : Real6(0.5) / largest;
 }
 
-void write_arrows(TextFile& input, MATRIX_SHAPE shape, Real6 scale, const DECIBEL_SCALE& decibels,
+void write_arrows(TextFile& input, MatrixShape shape, Real6 scale, const DecibelScale& decibels,
                   TextFile& output) {
-    const std::int32_t rows = shape.LINES / 2;
+    const std::int32_t rows = shape.lines / 2;
     // Spread over equal distances (a square plot) the arrows keep their
     // angles; the longest spans half the spacing of the larger dimension.
-    const Real6 larger = std::max(rows, shape.COLUMNS);
-    const Real6 sx = (Real6(shape.COLUMNS) * scale) / larger;
-    const Real6 sy = ((Real6(shape.LINES) * scale) / larger) / Real6(2);
+    const Real6 larger = std::max(rows, shape.columns);
+    const Real6 sx = (Real6(shape.columns) * scale) / larger;
+    const Real6 sy = ((Real6(shape.lines) * scale) / larger) / Real6(2);
     const Real6 quarter = 0.25, barb = 0.075;
-    const Real6 span = decibels.MAXIMUM - decibels.MINIMUM;
+    const Real6 span = decibels.maximum - decibels.minimum;
     bool first = true;
     for_each_element(input, shape, [&](std::int32_t r, std::int32_t j, Real6 re, Real6 im) {
-        if (decibels.ON) {
+        if (decibels.on) {
             // The length becomes 0 at or below the minimum, 1 at or above the
             // maximum; the direction stays.
-            Real6 m = VECTOR_MAGNITUDE(re, im);
-            Real6 v = m > Real6(0.0) ? decibels.FACTOR * LOG10(m) : decibels.MINIMUM;
-            if (v > decibels.MAXIMUM) v = decibels.MAXIMUM;
-            if (v < decibels.MINIMUM) v = decibels.MINIMUM;
-            v = v - decibels.MINIMUM;
+            Real6 m = vector_magnitude(re, im);
+            Real6 v = m > Real6(0.0) ? decibels.factor * decimal_log(m) : decibels.minimum;
+            if (v > decibels.maximum) v = decibels.maximum;
+            if (v < decibels.minimum) v = decibels.minimum;
+            v = v - decibels.minimum;
             if (m != Real6(0.0)) {
                 re = ((re / m) * v) / span;
                 im = ((im / m) * v) / span;

@@ -36,7 +36,7 @@ void show_help() {
         "",
         "   Vec_Grid Infile Outfile /dB 20 -40 40",
     });
-    MORE_PAUSE();
+    more_pause();
     con::lines({
         "",
         "would create a plot file, named Outfile.dat, from data in Infile.dat,",
@@ -59,18 +59,18 @@ void show_help() {
     });
 }
 
-DECIBEL_SCALE get_decibel_scale() {
-    DECIBEL_SCALE decibels;
+DecibelScale get_decibel_scale() {
+    DecibelScale decibels;
     if (param_count() <= 2) return decibels;
     std::string option;
-    GET_STRING_PARAMETER(3, "Enter the option: ", option);
+    get_string_parameter(3, "Enter the option: ", option);
     for (char& c : option) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (option != "/DB" && option != "DB") end_with_error("Error in optional parameters.");
-    decibels.ON = true;
-    GET_REAL_PARAMETER(4, "Enter the dB factor: ", decibels.FACTOR);
-    GET_REAL_PARAMETER(5, "Enter the dB minimum: ", decibels.MINIMUM);
-    GET_REAL_PARAMETER(6, "Enter the dB maximum: ", decibels.MAXIMUM);
-    if (!(decibels.MINIMUM < decibels.MAXIMUM))
+    decibels.on = true;
+    get_real_parameter(4, "Enter the dB factor: ", decibels.factor);
+    get_real_parameter(5, "Enter the dB minimum: ", decibels.minimum);
+    get_real_parameter(6, "Enter the dB maximum: ", decibels.maximum);
+    if (!(decibels.minimum < decibels.maximum))
         end_with_error("Error: the minimum dB value must be less than the maximum dB value.");
     return decibels;
 }
@@ -81,11 +81,11 @@ int main(int argc, char** argv) {
     start_program(argc, argv);
     if (param_count() == 0) end_with_help(show_help);
     std::string input_name, output_name;
-    GET_STRING_PARAMETER(1, "Enter the input file name: ", input_name);
-    GET_STRING_PARAMETER(2, "Enter the output file name: ", output_name);
-    DEFAULT_EXTENSION(input_name, ".dat");
-    DEFAULT_EXTENSION(output_name, ".dat");
-    const DECIBEL_SCALE decibels = get_decibel_scale();
+    get_string_parameter(1, "Enter the input file name: ", input_name);
+    get_string_parameter(2, "Enter the output file name: ", output_name);
+    default_extension(input_name, ".dat");
+    default_extension(output_name, ".dat");
+    const DecibelScale decibels = get_decibel_scale();
     refuse_same_file(input_name, output_name);
 
     // An input that cannot be opened is reported when its header is read;
@@ -96,11 +96,11 @@ int main(int argc, char** argv) {
         input.reset();
     }
     if (io::remembered() == 0) output.rewrite();
-    PLOT_HEADER header;
-    CLEAR_HEADER(header);
-    READ_HEADER(input, header);
-    const MATRIX_SHAPE shape{header.LINE_COUNT, header.POINT_COUNT};
-    if (shape.LINES % 2 != 0) {
+    PlotHeader header;
+    clear_header(header);
+    read_header(input, header);
+    const MatrixShape shape{header.line_count, header.point_count};
+    if (shape.lines % 2 != 0) {
         con::line("Error: the number of lines in the input data file is not even,");
         end_with_error("as it should be for a complex data file.");
     }
@@ -116,10 +116,10 @@ int main(int argc, char** argv) {
         input.reset();
     }
     const Real6 scale = arrow_scale(decibels, largest);
-    READ_HEADER(input, header);
-    header.LINE_COUNT = static_cast<std::int32_t>(std::int64_t{shape.LINES} * shape.COLUMNS / 2);
-    header.POINT_COUNT = 5;
-    WRITE_HEADER(output, header);
+    read_header(input, header);
+    header.line_count = static_cast<std::int32_t>(std::int64_t{shape.lines} * shape.columns / 2);
+    header.point_count = 5;
+    write_header(output, header);
     write_arrows(input, shape, scale, decibels, output);
 
     output.close();

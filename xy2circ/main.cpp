@@ -34,7 +34,7 @@ void show_help() {
         "      [/alt]      = Alternate orientation: 0 up, increases clockwise",
         "",
     });
-    MORE_PAUSE();
+    more_pause();
     con::lines({
         "The angles are normally 0 degrees to the left, increasing angle counter-",
         "clockwise.  If /alt is used, then 0 degrees is straight up, and the angle",
@@ -50,26 +50,26 @@ int main(int argc, char** argv) {
     if (param_count() == 0) end_with_help(show_help);
     std::string input_name, output_name;
     std::int32_t output_type, circles;
-    POLAR_PLOT plot;
-    GET_STRING_PARAMETER(1, "Enter the input file name: ", input_name);
-    GET_STRING_PARAMETER(2, "Enter the output file name: ", output_name);
-    DEFAULT_EXTENSION(input_name, ".dat");
-    DEFAULT_EXTENSION(output_name, ".dat");
-    GET_INTEGER_PARAMETER(3, "Enter the output type: ", output_type);
-    GET_REAL_PARAMETER(4, "Enter the inner circle value: ", plot.MIN);
-    GET_INTEGER_PARAMETER(5, "Enter the number of circles: ", circles);
-    GET_REAL_PARAMETER(6, "Enter the step size: ", plot.STEP);
-    plot.CIRCLES = circles;
+    PolarPlot plot;
+    get_string_parameter(1, "Enter the input file name: ", input_name);
+    get_string_parameter(2, "Enter the output file name: ", output_name);
+    default_extension(input_name, ".dat");
+    default_extension(output_name, ".dat");
+    get_integer_parameter(3, "Enter the output type: ", output_type);
+    get_real_parameter(4, "Enter the inner circle value: ", plot.minimum_value);
+    get_integer_parameter(5, "Enter the number of circles: ", circles);
+    get_real_parameter(6, "Enter the step size: ", plot.step);
+    plot.circles = circles;
     scan_options(plot, 7);
 
     if (!set_scale(plot, output_type))
         end_with_error("Error: output type " + format_integer(output_type) + " is not valid.");
     // A negative count would announce fewer curves than the file holds.
-    if (plot.CIRCLES < 0) end_with_error("Error: the number of circles must not be negative.");
-    if (!FILE_EXISTS(input_name))
+    if (plot.circles < 0) end_with_error("Error: the number of circles must not be negative.");
+    if (!file_exists(input_name))
         end_with_error("Error: " + input_name + " does not exist.  Program Halted.");
     refuse_same_file(input_name, output_name);
-    if (FILE_EXISTS(output_name)) ask_overwrite(output_name);
+    if (file_exists(output_name)) ask_overwrite(output_name);
 
     TextFile input(input_name), output(output_name);
     input.reset();

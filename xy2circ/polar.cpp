@@ -17,20 +17,20 @@
 namespace {
 
 // Held to full extended precision.
-constexpr long double pi = 3.14159265358979324L;
-constexpr long double half_pi = 1.57079632679489662L;
+constexpr long double kPi = 3.14159265358979324L;
+constexpr long double kHalfPi = 1.57079632679489662L;
 
 // Dash patterns of the data curves, eight bits each: 255 is solid, 170 dots.
-constexpr int LINE_PATTERNS[8] = {255, 170, 238, 252, 204, 250, 246, 250};
+constexpr int kLinePatterns[8] = {255, 170, 238, 252, 204, 250, 246, 250};
 
 // Sine and cosine in extended precision. The angle is brought into
 // [-pi/4, pi/4] here, by multiples of pi/2 held in three parts whose first two
 // multiply exactly; the library's general reduction is far slower and is left
 // for angles beyond about four million.
-constexpr long double two_over_pi = 0.636619772367581343075535053490057448L;
-constexpr long double half_pi_hi = 0xc90fdaa221p-39L;
-constexpr long double half_pi_mid = 0x34611a6263p-78L;
-constexpr long double half_pi_lo = 0x3145c06e0e689481p-142L;
+constexpr long double kTwoOverPi = 0.636619772367581343075535053490057448L;
+constexpr long double kHalfPiHi = 0xc90fdaa221p-39L;
+constexpr long double kHalfPiMid = 0x34611a6263p-78L;
+constexpr long double kHalfPiLo = 0x3145c06e0e689481p-142L;
 
 void sin_cos(long double x, long double& sine, long double& cosine) {
     if (!(std::fabs(x) < 0x1p22L)) {
@@ -38,9 +38,9 @@ void sin_cos(long double x, long double& sine, long double& cosine) {
         cosine = std::cos(x);
         return;
     }
-    long double quarters = x * two_over_pi;
+    long double quarters = x * kTwoOverPi;
     auto k = static_cast<long long>(quarters + (quarters < 0 ? -0.5L : 0.5L));
-    long double r = ((x - k * half_pi_hi) - k * half_pi_mid) - k * half_pi_lo;
+    long double r = ((x - k * kHalfPiHi) - k * kHalfPiMid) - k * kHalfPiLo;
     long double s = std::sin(r), c = std::cos(r);
     switch (k & 3) {
     case 0: sine = s, cosine = c; break;
@@ -74,7 +74,7 @@ double read_number_line(TextFile& input) {
     for (int skipped = 0; skipped < 2 && is_directive(line); ++skipped) line = input.read_line();
     rest = line;
     int error;
-    double value = NEXT_NUMBER(rest, error);
+    double value = next_number(rest, error);
     if (error != 0) {
         con::line("Error in input data file: the line");
         con::line(line);
@@ -100,11 +100,11 @@ std::int32_t copy_point_count(TextFile& input, TextFile& output) {
 
 class PolarWriter {
 public:
-    PolarWriter(TextFile& output, const POLAR_PLOT& plot) : output_(output), plot_(plot) {}
+    PolarWriter(TextFile& output, const PolarPlot& plot) : output_(output), plot_(plot) {}
 
-    // The point at radius r and angle theta (degrees when DEGREES is on).
-    void WRITE_POLAR_POINT(double r, double theta) {
-        if (plot_.DEGREES) theta = static_cast<double>((pi * theta) / 180);
+    // The point at radius r and angle theta (degrees when degrees is on).
+    void write_polar_point(double r, double theta) {
+        if (plot_.degrees) theta = static_cast<double>((kPi * theta) / 180);
         long double sine, cosine;
         sin_cos(orientation(theta), sine, cosine);
         write_real(output_, static_cast<double>(r * sine));
@@ -113,28 +113,28 @@ public:
 
     // A radial line's label, shifted left so that the text sits across the
     // line's end; theta in radians.
-    void WRITE_LABEL_POSITION(double r, double theta) {
+    void write_label_position(double r, double theta) {
         long double sine, cosine;
         sin_cos(orientation(theta), sine, cosine);
-        write_real(output_, static_cast<double>(r * sine - plot_.CIRCLES * (0.03L * plot_.STEP)));
+        write_real(output_, static_cast<double>(r * sine - plot_.circles * (0.03L * plot_.step)));
         write_real(output_, static_cast<double>(r * cosine));
     }
 
     // Angle a and magnitude m of an input point, on the radial scale.
     void convert_point(double a, double m) {
         double v = m;
-        if (plot_.LOGARITHMIC) {
+        if (plot_.logarithmic) {
             // Decibels of amplitudes (F = 20) take the magnitude's absolute
             // value; a zero has no logarithm and goes to the centre, as
             // non-positive values do on the other scales.
-            if (m > 0 || (plot_.FACTOR == 20 && m != 0))
-                v = static_cast<double>(plot_.FACTOR * LOG10(Real6(std::fabs(m))).value());
+            if (m > 0 || (plot_.factor == 20 && m != 0))
+                v = static_cast<double>(plot_.factor * decimal_log(Real6(std::fabs(m))).value());
             else
-                v = static_cast<double>((plot_.MIN / plot_.FACTOR) * plot_.FACTOR);
+                v = static_cast<double>((plot_.minimum_value / plot_.factor) * plot_.factor);
         }
-        double r = static_cast<double>(static_cast<long double>(v) - plot_.MIN);
+        double r = static_cast<double>(static_cast<long double>(v) - plot_.minimum_value);
         if (r < 0) r = 0;
-        WRITE_POLAR_POINT(r, a);
+        write_polar_point(r, a);
     }
 
     void data_curves(TextFile& input, std::int32_t curves, std::int32_t points) {
@@ -143,7 +143,7 @@ public:
             output_.write_line("n");
             input.skip_line();
             input.skip_line();
-            if (i > 1) output_.write_line("dotted " + format_integer(LINE_PATTERNS[(i - 1) % 8]));
+            if (i > 1) output_.write_line("dotted " + format_integer(kLinePatterns[(i - 1) % 8]));
             for (std::int32_t k = 0; k < points; ++k) {
                 double angle = read_number_line(input);
                 double magnitude = read_number_line(input);
@@ -155,15 +155,15 @@ public:
 
     // 36 radial lines every 10 degrees, labelled every 30, then the circles.
     void grid() {
-        plot_.DEGREES = false;
-        const std::int32_t n = plot_.CIRCLES;
-        const long double step = plot_.STEP;
+        plot_.degrees = false;
+        const std::int32_t n = plot_.circles;
+        const long double step = plot_.step;
         const double length = static_cast<double>(1.2L * (n * step));
         for (int k = 0; k < 36; ++k) {
-            const double theta = static_cast<double>((pi * (10 * k)) / 180);
+            const double theta = static_cast<double>((kPi * (10 * k)) / 180);
             if (k % 3 == 0) {
                 output_.write_line("-1");
-                WRITE_LABEL_POSITION(static_cast<double>(1.05L * length), theta);
+                write_label_position(static_cast<double>(1.05L * length), theta);
                 write_integer(output_, 10 * k);
             }
             if (k % 9 != 0) {
@@ -174,14 +174,14 @@ public:
             output_.write_line("2");
             output_.write_line("y");
             output_.write_line("n");
-            WRITE_POLAR_POINT(0, theta);
-            WRITE_POLAR_POINT(length, theta);
+            write_polar_point(0, theta);
+            write_polar_point(length, theta);
         }
         for (std::int32_t c = 1; c <= n; ++c) {
             output_.write_line("-1");
             write_real(output_, static_cast<double>(n * (0.01L * step)));
             write_real(output_, static_cast<double>(n * (0.03L * step) + c * step));
-            output_.write_line(format_fixed(static_cast<double>(plot_.MIN + c * step), 1));
+            output_.write_line(format_fixed(static_cast<double>(plot_.minimum_value + c * step), 1));
             output_.write_line("-3");
             output_.write_line("1");
             output_.write_line("361");
@@ -189,36 +189,36 @@ public:
             output_.write_line("n");
             const double radius = static_cast<double>(c * step);
             for (int a = 0; a <= 360; ++a)
-                WRITE_POLAR_POINT(radius, static_cast<double>((pi * a) / 180));
+                write_polar_point(radius, static_cast<double>((kPi * a) / 180));
         }
     }
 
 private:
     double orientation(double theta) const {
-        return plot_.ALTERNATE ? theta : static_cast<double>(half_pi - theta);
+        return plot_.alternate ? theta : static_cast<double>(kHalfPi - theta);
     }
 
     TextFile& output_;
-    POLAR_PLOT plot_;
+    PolarPlot plot_;
 };
 
 }  // namespace
 
-bool set_scale(POLAR_PLOT& plot, std::int32_t output_type) {
+bool set_scale(PolarPlot& plot, std::int32_t output_type) {
     switch (output_type) {
-    case 0: plot.LOGARITHMIC = false; return true;
-    case 1: plot.LOGARITHMIC = true, plot.FACTOR = 10; return true;
-    case 2: plot.LOGARITHMIC = true, plot.FACTOR = 20; return true;
-    case 3: plot.LOGARITHMIC = true, plot.FACTOR = 1; return true;
+    case 0: plot.logarithmic = false; return true;
+    case 1: plot.logarithmic = true, plot.factor = 10; return true;
+    case 2: plot.logarithmic = true, plot.factor = 20; return true;
+    case 3: plot.logarithmic = true, plot.factor = 1; return true;
     default: return false;
     }
 }
 
-void scan_options(POLAR_PLOT& plot, int first_parameter) {
+void scan_options(PolarPlot& plot, int first_parameter) {
     for (int n = first_parameter; n <= param_count(); ++n) {
         for (char c : param_str(n)) {
-            if (c == 'd' || c == 'D') plot.DEGREES = true;
-            if (c == 'a' || c == 'A') plot.ALTERNATE = true;
+            if (c == 'd' || c == 'D') plot.degrees = true;
+            if (c == 'a' || c == 'A') plot.alternate = true;
         }
     }
 }
@@ -235,14 +235,14 @@ void ask_overwrite(std::string_view name) {
     }
 }
 
-void convert_to_polar(TextFile& input, TextFile& output, POLAR_PLOT plot) {
-    PLOT_HEADER header;
-    CLEAR_HEADER(header);
-    READ_HEADER(input, header);
-    const std::int32_t curves = header.LINE_COUNT;
-    std::int32_t points = header.POINT_COUNT;
-    header.LINE_COUNT = static_cast<std::int32_t>(std::int64_t{curves} + 36 + plot.CIRCLES);
-    WRITE_HEADER(output, header);
+void convert_to_polar(TextFile& input, TextFile& output, PolarPlot plot) {
+    PlotHeader header;
+    clear_header(header);
+    read_header(input, header);
+    const std::int32_t curves = header.line_count;
+    std::int32_t points = header.point_count;
+    header.line_count = static_cast<std::int32_t>(std::int64_t{curves} + 36 + plot.circles);
+    write_header(output, header);
     if (points == -1) points = copy_label_and_count(input, output);
     PolarWriter writer(output, plot);
     writer.data_curves(input, curves, points);

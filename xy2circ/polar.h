@@ -7,26 +7,26 @@
 
 class TextFile;
 
-struct POLAR_PLOT {
-    bool LOGARITHMIC = false;  // a decibel or logarithmic radial scale
-    long double FACTOR = 1;    // 10 or 20 for decibels, 1 for log10
-    double MIN = 0;            // the value at the centre
-    std::int32_t CIRCLES = 0;  // N, the number of range circles
-    double STEP = 0;           // radial distance from circle to circle
-    bool DEGREES = false;      // angles in degrees, else radians
-    bool ALTERNATE = false;    // 0 straight up, angles growing clockwise
+struct PolarPlot {
+    bool logarithmic = false;  // a decibel or logarithmic radial scale
+    long double factor = 1;    // 10 or 20 for decibels, 1 for log10
+    double minimum_value = 0;            // the value at the centre
+    std::int32_t circles = 0;  // N, the number of range circles
+    double step = 0;           // radial distance from circle to circle
+    bool degrees = false;      // angles in degrees, else radians
+    bool alternate = false;    // 0 straight up, angles growing clockwise
 };
 
 // Sets the radial scale of output type 0 to 3; false for any other type.
-bool set_scale(POLAR_PLOT& plot, std::int32_t output_type);
+bool set_scale(PolarPlot& plot, std::int32_t output_type);
 
 // Options are the parameters after the sixth: a 'd' anywhere switches on the
 // degrees, an 'a' anywhere the alternate orientation.
-void scan_options(POLAR_PLOT& plot, int first_parameter);
+void scan_options(PolarPlot& plot, int first_parameter);
 
 // Asks whether the existing output file may be overwritten; ends the program
 // on no.
 void ask_overwrite(std::string_view name);
 
 // Converts the whole input (positioned at its start) into the polar plot.
-void convert_to_polar(TextFile& input, TextFile& output, POLAR_PLOT plot);
+void convert_to_polar(TextFile& input, TextFile& output, PolarPlot plot);

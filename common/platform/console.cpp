@@ -6,7 +6,7 @@ namespace con {
 namespace {
 
 // Code page 437 as UTF-8, indexed by byte. 0 shows as a blank.
-constexpr const char* cp437[256] = {
+constexpr const char* kCp437[256] = {
     " ", "☺", "☻", "♥", "♦", "♣", "♠", "•", "◘", "○", "◙", "♂", "♀", "♪", "♫", "☼",
     "►", "◄", "↕", "‼", "¶", "§", "▬", "↨", "↑", "↓", "→", "←", "∟", "↔", "▲", "▼",
     " ", "!", "\"", "#", "$", "%", "&", "'", "(", ")", "*", "+", ",", "-", ".", "/",
@@ -27,7 +27,7 @@ constexpr const char* cp437[256] = {
 
 }  // namespace
 
-std::string_view glyph(unsigned char c) { return cp437[c]; }
+std::string_view glyph(unsigned char c) { return kCp437[c]; }
 
 void write_char(char c) { screen::put(static_cast<unsigned char>(c)); }
 
@@ -47,7 +47,7 @@ void lines(std::initializer_list<std::string_view> texts) {
 void flush() { screen::flush(); }
 
 void clear_screen() {
-    screen::window(1, 1, screen::columns, screen::rows);
+    screen::window(1, 1, screen::kColumns, screen::kRows);
     screen::clear();
 }
 

@@ -57,10 +57,10 @@ bool may_write(const struct stat& st) {
 int open_error(int errnum) {
     switch (errnum) {
     case EACCES:
-    case EPERM: return dos::access_denied;
+    case EPERM: return dos::kAccessDenied;
     case EMFILE:
-    case ENFILE: return dos::too_many_open_files;
-    default: return dos::path_not_found;
+    case ENFILE: return dos::kTooManyOpenFiles;
+    default: return dos::kPathNotFound;
     }
 }
 
@@ -73,12 +73,12 @@ int next_match(Search& s, SearchRec& rec) {
         if (!entry) break;
         std::string_view name = entry->d_name;
         bool dots = name == "." || name == "..";
-        int attr = name[0] == '.' && !dots ? hidden : 0;
-        if ((attr & hidden) && !(s.mask & hidden)) continue;
-        if ((dots || entry->d_type == DT_DIR) && !(s.mask & directory)) continue;
+        int attr = name[0] == '.' && !dots ? kHidden : 0;
+        if ((attr & kHidden) && !(s.mask & kHidden)) continue;
+        if ((dots || entry->d_type == DT_DIR) && !(s.mask & kDirectory)) continue;
         if (!matches(s.pattern, entry->d_name)) continue;
         if (dots) {  // the directory itself and its parent, as plain directories
-            rec.attr = directory;
+            rec.attr = kDirectory;
             rec.size = 0;
             rec.name = entry->d_name;
             rec.link = false;
@@ -100,9 +100,9 @@ int next_match(Search& s, SearchRec& rec) {
             continue;
 
         bool is_dir = S_ISDIR(st.st_mode);
-        if (is_dir && !(s.mask & directory)) continue;
-        attr |= is_dir ? directory : archive;
-        if (!may_write(st)) attr |= read_only;
+        if (is_dir && !(s.mask & kDirectory)) continue;
+        attr |= is_dir ? kDirectory : kArchive;
+        if (!may_write(st)) attr |= kReadOnly;
         rec.attr = attr;
         rec.size = is_dir ? 0 : static_cast<std::uint64_t>(st.st_size);
         rec.name = entry->d_name;
@@ -110,7 +110,7 @@ int next_match(Search& s, SearchRec& rec) {
         return 0;
     }
     s.close();
-    return dos::no_more_files;
+    return dos::kNoMoreFiles;
 }
 
 unsigned char fold(char c) {
@@ -150,14 +150,14 @@ int find_first(const std::string& path_pattern, int attr_mask, SearchRec& rec) {
     s.pattern = slash == std::string::npos ? path_pattern : path_pattern.substr(slash + 1);
     s.mask = attr_mask;
     // A search for volume labels alone finds nothing: there are none here.
-    if (s.pattern.empty() || attr_mask == volume) return dos::no_more_files;
+    if (s.pattern.empty() || attr_mask == kVolume) return dos::kNoMoreFiles;
     s.handle = opendir(directory_part.c_str());
     if (!s.handle) return open_error(errno);
     return next_match(s, rec);
 }
 
 int find_next(SearchRec& rec) {
-    if (!rec.search_) return dos::no_more_files;
+    if (!rec.search_) return dos::kNoMoreFiles;
     return next_match(*rec.search_, rec);
 }
 

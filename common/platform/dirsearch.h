@@ -21,7 +21,7 @@
 
 namespace dir {
 
-constexpr int read_only = 1, hidden = 2, system = 4, volume = 8, directory = 16, archive = 32;
+constexpr int kReadOnly = 1, kHidden = 2, kSystem = 4, kVolume = 8, kDirectory = 16, kArchive = 32;
 
 struct Search;  // an open directory listing, its pattern and mask
 

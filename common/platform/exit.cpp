@@ -7,8 +7,8 @@
 #include "terminal.h"
 
 namespace {
-constexpr int max_hooks = 8;
-ExitHook hooks[max_hooks];
+constexpr int kMaxHooks = 8;
+ExitHook hooks[kMaxHooks];
 int hook_count = 0;
 bool ending = false;
 }  // namespace
@@ -16,7 +16,7 @@ bool ending = false;
 void add_exit_hook(ExitHook hook) {
     for (int i = 0; i < hook_count; ++i)
         if (hooks[i] == hook) return;
-    if (hook_count < max_hooks) hooks[hook_count++] = hook;
+    if (hook_count < kMaxHooks) hooks[hook_count++] = hook;
 }
 
 void end_program(int code) {

@@ -17,23 +17,23 @@ int error_from_errno(int errnum, std::string_view path, bool writing) {
         // A missing file is 2, a missing directory on the way to it is 3.
         std::string p(path);
         auto slash = p.find_last_of('/');
-        if (slash == std::string::npos) return file_not_found;
+        if (slash == std::string::npos) return kFileNotFound;
         std::string dir = slash == 0 ? "/" : p.substr(0, slash);
         struct stat st;
-        return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? file_not_found
-                                                                    : path_not_found;
+        return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? kFileNotFound
+                                                                    : kPathNotFound;
     }
     case ENOTDIR:
     case ENAMETOOLONG:
-    case ELOOP: return path_not_found;
+    case ELOOP: return kPathNotFound;
     case EMFILE:
-    case ENFILE: return too_many_open_files;
-    case ENOMEM: return out_of_memory;
+    case ENFILE: return kTooManyOpenFiles;
+    case ENOMEM: return kOutOfMemory;
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-    case EIO: return writing ? disk_write_error : access_denied;
-    default: return writing ? disk_write_error : access_denied;
+    case EIO: return writing ? kDiskWriteError : kAccessDenied;
+    default: return writing ? kDiskWriteError : kAccessDenied;
     }
 }
 
@@ -62,7 +62,7 @@ int read_file(const std::string& name, std::uint8_t* buffer, std::size_t capacit
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return dos::access_denied;
+        return dos::kAccessDenied;
     }
     int result = 0;
     while (count < capacity) {
@@ -130,8 +130,8 @@ Unchecked::~Unchecked() { checking = was_checking_; }
 
 namespace {
 
-constexpr int ctrl_z = 26;
-constexpr std::size_t default_chunk = 1 << 16;
+constexpr int kCtrlZ = 26;
+constexpr std::size_t kDefaultChunk = 1 << 16;
 
 // Output files still open when the program ends are flushed, so that what was
 // written before a fatal error or a halt is not lost.
@@ -171,9 +171,9 @@ bool TextFile::start(std::string_view verb, bool for_input) {
         return false;
     }
     if (fd_ < 0) {
-        io::fail(dos::file_not_open);
+        io::fail(dos::kFileNotOpen);
     } else if (input_ != for_input) {
-        io::fail(for_input ? dos::not_open_for_input : dos::not_open_for_output);
+        io::fail(for_input ? dos::kNotOpenForInput : dos::kNotOpenForOutput);
     }
     check(verb);
     return io::remembered() == 0;
@@ -205,7 +205,7 @@ void TextFile::reset() {
     } else {
         open_as(fd, true, 0);
         owns_fd_ = true;
-        chunk_ = default_chunk;
+        chunk_ = kDefaultChunk;
     }
     check("opening");
 }
@@ -277,11 +277,11 @@ bool TextFile::eof() {
     if (!start("reading", true)) return true;
     int c = peek();
     check("reading");
-    return c < 0 || c == ctrl_z;
+    return c < 0 || c == kCtrlZ;
 }
 
 namespace {
-bool ends_token(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ctrl_z; }
+bool ends_token(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == kCtrlZ; }
 }  // namespace
 
 // Moves past the end of the current line; with keep, the line's first 255
@@ -292,12 +292,12 @@ void TextFile::scan_line(std::string* keep) {
         const char* begin = buffer_.data() + pos_;
         const char* end = buffer_.data() + buffer_.size();
         const char* p = begin;
-        while (p < end && *p != '\r' && *p != '\n' && *p != ctrl_z) ++p;
-        if (keep && keep->size() < max_line)
-            keep->append(begin, std::min<std::size_t>(p - begin, max_line - keep->size()));
+        while (p < end && *p != '\r' && *p != '\n' && *p != kCtrlZ) ++p;
+        if (keep && keep->size() < kMaxLine)
+            keep->append(begin, std::min<std::size_t>(p - begin, kMaxLine - keep->size()));
         pos_ += static_cast<std::size_t>(p - begin);
         if (p == end) continue;  // the line goes on in the next chunk
-        if (*p == ctrl_z) return;
+        if (*p == kCtrlZ) return;
         ++pos_;
         if (*p == '\r' && peek() == '\n') ++pos_;
         return;
@@ -342,8 +342,8 @@ void TextFile::read_token(std::string& token) {
         const char* end = buffer_.data() + buffer_.size();
         const char* p = begin;
         while (p < end && !ends_token(static_cast<unsigned char>(*p))) ++p;
-        if (token.size() < max_line)
-            token.append(begin, std::min<std::size_t>(p - begin, max_line - token.size()));
+        if (token.size() < kMaxLine)
+            token.append(begin, std::min<std::size_t>(p - begin, kMaxLine - token.size()));
         pos_ += static_cast<std::size_t>(p - begin);
         if (p < end) break;
     }
@@ -353,7 +353,7 @@ void TextFile::read_token(std::string& token) {
 void TextFile::write(std::string_view text) {
     if (!start("writing", false)) return;
     buffer_.append(text);
-    if (buffer_.size() >= default_chunk) flush();
+    if (buffer_.size() >= kDefaultChunk) flush();
 }
 
 void TextFile::end_line() { write("\r\n"); }

@@ -13,18 +13,18 @@
 
 // DOS error numbers.
 namespace dos {
-constexpr int file_not_found = 2;
-constexpr int path_not_found = 3;
-constexpr int too_many_open_files = 4;
-constexpr int access_denied = 5;
-constexpr int no_more_files = 18;
-constexpr int read_past_end = 100;
-constexpr int disk_write_error = 101;
-constexpr int file_not_open = 103;
-constexpr int not_open_for_input = 104;
-constexpr int not_open_for_output = 105;
-constexpr int invalid_number = 106;
-constexpr int out_of_memory = 203;
+constexpr int kFileNotFound = 2;
+constexpr int kPathNotFound = 3;
+constexpr int kTooManyOpenFiles = 4;
+constexpr int kAccessDenied = 5;
+constexpr int kNoMoreFiles = 18;
+constexpr int kReadPastEnd = 100;
+constexpr int kDiskWriteError = 101;
+constexpr int kFileNotOpen = 103;
+constexpr int kNotOpenForInput = 104;
+constexpr int kNotOpenForOutput = 105;
+constexpr int kInvalidNumber = 106;
+constexpr int kOutOfMemory = 203;
 
 // The DOS number for an errno value met while opening or writing path.
 int error_from_errno(int errnum, std::string_view path, bool writing = false);
@@ -77,7 +77,7 @@ int delete_file(const std::string& name);
 
 class TextFile {
 public:
-    static constexpr std::size_t max_line = 255;
+    static constexpr std::size_t kMaxLine = 255;
 
     TextFile() = default;
     explicit TextFile(std::string name) : name_(std::move(name)) {}

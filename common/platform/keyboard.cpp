@@ -21,24 +21,24 @@ struct Sequence {
     std::string_view text;
     int scan;
 };
-constexpr Sequence sequences[] = {
-    {"[A", Up}, {"[B", Down}, {"[C", Right}, {"[D", Left},
-    {"OA", Up}, {"OB", Down}, {"OC", Right}, {"OD", Left},
-    {"[H", Home}, {"OH", Home}, {"[1~", Home}, {"[7~", Home},
-    {"[F", End}, {"OF", End}, {"[4~", End}, {"[8~", End},
-    {"[2~", Ins}, {"[3~", Del}, {"[5~", PgUp}, {"[6~", PgDn},
-    {"OP", F1}, {"OQ", F2}, {"OR", F3}, {"OS", F4},
-    {"[11~", F1}, {"[12~", F2}, {"[13~", F3}, {"[14~", F4}, {"[15~", F5},
-    {"[17~", F6}, {"[18~", F7}, {"[19~", F8}, {"[20~", F9}, {"[21~", F10},
-    {"[1;5A", CtrlUp}, {"[1;5B", CtrlDown}, {"[1;5C", CtrlRight}, {"[1;5D", CtrlLeft},
-    {"[1;5H", CtrlHome}, {"[1;5F", CtrlEnd}, {"[5;5~", CtrlPgUp}, {"[6;5~", CtrlPgDn},
-    {"[[A", F1}, {"[[B", F2}, {"[[C", F3}, {"[[D", F4}, {"[[E", F5},  // Linux console
-    {"[23~", F11}, {"[24~", F12},
+constexpr Sequence kSequences[] = {
+    {"[A", kUp}, {"[B", kDown}, {"[C", kRight}, {"[D", kLeft},
+    {"OA", kUp}, {"OB", kDown}, {"OC", kRight}, {"OD", kLeft},
+    {"[H", kHome}, {"OH", kHome}, {"[1~", kHome}, {"[7~", kHome},
+    {"[F", kEnd}, {"OF", kEnd}, {"[4~", kEnd}, {"[8~", kEnd},
+    {"[2~", kIns}, {"[3~", kDel}, {"[5~", kPgUp}, {"[6~", kPgDn},
+    {"OP", kF1}, {"OQ", kF2}, {"OR", kF3}, {"OS", kF4},
+    {"[11~", kF1}, {"[12~", kF2}, {"[13~", kF3}, {"[14~", kF4}, {"[15~", kF5},
+    {"[17~", kF6}, {"[18~", kF7}, {"[19~", kF8}, {"[20~", kF9}, {"[21~", kF10},
+    {"[1;5A", kCtrlUp}, {"[1;5B", kCtrlDown}, {"[1;5C", kCtrlRight}, {"[1;5D", kCtrlLeft},
+    {"[1;5H", kCtrlHome}, {"[1;5F", kCtrlEnd}, {"[5;5~", kCtrlPgUp}, {"[6;5~", kCtrlPgDn},
+    {"[[A", kF1}, {"[[B", kF2}, {"[[C", kF3}, {"[[D", kF4}, {"[[E", kF5},  // Linux console
+    {"[23~", kF11}, {"[24~", kF12},
 };
 
-constexpr int esc_wait_ms = 50;
-constexpr int key_look_interval_ms = 5;
-constexpr int no_byte = -1;
+constexpr int kEscWaitMs = 50;
+constexpr int kKeyLookIntervalMs = 5;
+constexpr int kNoByte = -1;
 
 unsigned char buffer[4096];
 int buffer_pos = 0;
@@ -84,17 +84,17 @@ bool fill(int timeout_ms) {
 }
 
 int next_byte(int timeout_ms = -1) {
-    if (!fill(timeout_ms)) return no_byte;
+    if (!fill(timeout_ms)) return kNoByte;
     return buffer[buffer_pos++];
 }
 
 int peek_byte(int timeout_ms) {
-    if (!fill(timeout_ms)) return no_byte;
+    if (!fill(timeout_ms)) return kNoByte;
     return buffer[buffer_pos];
 }
 
 // Follow-up bytes of a sequence: on a terminal they come at once or not at all.
-int follow_timeout() { return term::input_is_tty() ? esc_wait_ms : -1; }
+int follow_timeout() { return term::input_is_tty() ? kEscWaitMs : -1; }
 
 // Reads what follows ESC and queues its codes.
 void decode_escape() {
@@ -108,11 +108,11 @@ void decode_escape() {
     // console puts a second "[" before the final byte of F1 to F5). SS3: one byte.
     for (;;) {
         int c = next_byte(follow_timeout());
-        if (c == no_byte) return;  // cut off: dropped
+        if (c == kNoByte) return;  // cut off: dropped
         text.push_back(static_cast<char>(c));
         if (text[0] == 'O' || (text != "[[" && c >= 0x40 && c <= 0x7E)) break;
     }
-    for (const Sequence& s : sequences) {
+    for (const Sequence& s : kSequences) {
         if (s.text == text) {
             ready.push_back(0);
             ready.push_back(s.scan);
@@ -124,7 +124,7 @@ void decode_escape() {
 // Decodes the next key into the queue. False when the input has ended.
 bool decode_key() {
     int b = next_byte();
-    if (b == no_byte) return false;
+    if (b == kNoByte) return false;
     if (b == 27) {
         decode_escape();
         return true;
@@ -185,7 +185,7 @@ std::string read_plain_line() {
     }
     for (;;) {
         int b = next_byte();
-        if (b == no_byte) {
+        if (b == kNoByte) {
             if (line.empty()) keyboard_input_ended();
             return line;
         }
@@ -231,11 +231,11 @@ bool key_waiting() {
     if (!ready.empty() || buffer_pos < buffer_len) return true;
     // Long loops ask on every pass; the terminal itself is looked at only
     // every few milliseconds, so that asking costs next to nothing.
-    using clock = std::chrono::steady_clock;
-    static clock::time_point next_look;
-    clock::time_point now = clock::now();
+    using Clock = std::chrono::steady_clock;
+    static Clock::time_point next_look;
+    Clock::time_point now = Clock::now();
     if (now < next_look) return false;
-    next_look = now + std::chrono::milliseconds(key_look_interval_ms);
+    next_look = now + std::chrono::milliseconds(kKeyLookIntervalMs);
     return fill(0);
 }
 

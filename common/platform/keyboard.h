@@ -36,11 +36,11 @@ void feed(std::string_view bytes);
 
 // Scan codes of the extended keys the suite uses.
 enum Scan : int {
-    F1 = 59, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11 = 133, F12 = 134,
-    Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79,
-    Down = 80, PgDn = 81, Ins = 82, Del = 83,
-    CtrlLeft = 115, CtrlRight = 116, CtrlEnd = 117, CtrlPgDn = 118, CtrlHome = 119,
-    CtrlPgUp = 132, CtrlUp = 141, CtrlDown = 145,
+    kF1 = 59, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10, kF11 = 133, kF12 = 134,
+    kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79,
+    kDown = 80, kPgDn = 81, kIns = 82, kDel = 83,
+    kCtrlLeft = 115, kCtrlRight = 116, kCtrlEnd = 117, kCtrlPgDn = 118, kCtrlHome = 119,
+    kCtrlPgUp = 132, kCtrlUp = 141, kCtrlDown = 145,
 };
 
 }  // namespace kbd

@@ -11,14 +11,14 @@ namespace {
 
 struct Cell {
     std::uint8_t ch = ' ';
-    std::uint8_t attr = normal_attr;
+    std::uint8_t attr = kNormalAttr;
 };
 
 // The model.
-Cell cells[rows][columns];
-int wx1 = 1, wy1 = 1, wx2 = columns, wy2 = rows;  // window, absolute
+Cell cells[kRows][kColumns];
+int wx1 = 1, wy1 = 1, wx2 = kColumns, wy2 = kRows;  // window, absolute
 int cx = 1, cy = 1;                               // cursor, absolute
-std::uint8_t current = normal_attr;
+std::uint8_t current = kNormalAttr;
 bool cursor_hidden = false;
 
 // The output device.
@@ -33,13 +33,13 @@ bool drawing() { return sink ? sink_is_terminal : term::output_is_tty(); }
 // the terminal's cursor stands for the model's and moves relative to it.
 bool synced = false;
 int tx = 1, ty = 1;     // the terminal's cursor in model positions; tx 81: after column 80
-int term_attr = normal_attr;  // -1: not known
+int term_attr = kNormalAttr;  // -1: not known
 int region_top = 0, region_bottom = 0;  // scroll region set; 0: none
 bool alternate = false;
 bool synced_before_alternate = false;
 bool hooks_added = false;
 volatile bool redraw_pending = false;  // set when the program continues after a suspend
-bool touched[rows] = {};  // rows written on the alternate screen since it was last cleared
+bool touched[kRows] = {};  // rows written on the alternate screen since it was last cleared
 
 void spill() {
     if (out.empty()) return;
@@ -62,23 +62,23 @@ void emit_csi(int n, char final) {
 }
 
 // PC colour numbers in the order of the terminal's colour numbers.
-constexpr int ansi_colour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 void add_hooks();
 
 void set_attr(int attr) {
     if (term_attr == attr) return;
     term_attr = attr;
-    if (attr != normal_attr) add_hooks();
-    if (attr == normal_attr) {  // the terminal's own colours stand for light grey on black
+    if (attr != kNormalAttr) add_hooks();
+    if (attr == kNormalAttr) {  // the terminal's own colours stand for light grey on black
         emit("\x1b[0m");
         return;
     }
     int fg = attr & 0x0F, bg = (attr >> 4) & 7;
     std::string s = "\x1b[0;";
     if (attr & 0x80) s += "5;";
-    s += std::to_string((fg & 8 ? 90 : 30) + ansi_colour[fg & 7]) + ";" +
-         std::to_string(40 + ansi_colour[bg]) + "m";
+    s += std::to_string((fg & 8 ? 90 : 30) + kAnsiColour[fg & 7]) + ";" +
+         std::to_string(40 + kAnsiColour[bg]) + "m";
     emit(s);
 }
 
@@ -88,7 +88,7 @@ void move_to(int x, int y) {
     if (synced) {
         emit("\x1b[" + std::to_string(y) + ";" + std::to_string(x) + "H");
     } else {
-        if (tx > columns) {
+        if (tx > kColumns) {
             emit("\r");
             tx = 1;
         }
@@ -138,16 +138,16 @@ void add_hooks() {
 // the two are tied.
 void take_over() {
     emit("\x1b[0m\x1b[H\x1b[2J");
-    term_attr = normal_attr;
+    term_attr = kNormalAttr;
     tx = ty = 1;
     synced = true;
-    for (int y = 1; y <= rows; ++y)
-        for (int x = 1; x <= columns; ++x)
-            if (cells[y - 1][x - 1].ch != ' ' || cells[y - 1][x - 1].attr != normal_attr)
+    for (int y = 1; y <= kRows; ++y)
+        for (int x = 1; x <= kColumns; ++x)
+            if (cells[y - 1][x - 1].ch != ' ' || cells[y - 1][x - 1].attr != kNormalAttr)
                 draw_cell(x, y);
 }
 
-bool whole_screen() { return wx1 == 1 && wy1 == 1 && wx2 == columns && wy2 == rows; }
+bool whole_screen() { return wx1 == 1 && wy1 == 1 && wx2 == kColumns && wy2 == kRows; }
 
 // One row down on the terminal from its cursor, scrolling at the bottom. A
 // line feed right after a carriage return goes out as itself, so that the
@@ -158,7 +158,7 @@ void emit_line_feed() {
 
 void draw_scroll() {
     if (!synced && !whole_screen()) take_over();
-    if (synced && (wx1 != 1 || wx2 != columns)) {  // a narrow window is drawn anew
+    if (synced && (wx1 != 1 || wx2 != kColumns)) {  // a narrow window is drawn anew
         for (int y = wy1; y <= wy2; ++y)
             for (int x = wx1; x <= wx2; ++x) draw_cell(x, y);
         return;
@@ -170,10 +170,10 @@ void draw_scroll() {
         region_bottom = wy2;
         tx = ty = 1;  // setting the region homes the cursor
     }
-    if (ty != wy2 || tx > columns) move_to(cx, wy2);
+    if (ty != wy2 || tx > kColumns) move_to(cx, wy2);
     set_attr(current);  // the new row takes the background colour
     emit_line_feed();
-    if (current != normal_attr) erase_cells(columns);
+    if (current != kNormalAttr) erase_cells(kColumns);
 }
 
 void scroll_window() {
@@ -199,7 +199,7 @@ void restore_hook(bool reapply) {
     auto send = [](const char* s) { term::write_raw(s, static_cast<long>(std::strlen(s))); };
     if (!reapply) {
         if (region_top) send("\x1b" "7\x1b[r\x1b" "8");
-        if (term_attr != normal_attr) send("\x1b[0m");
+        if (term_attr != kNormalAttr) send("\x1b[0m");
         if (cursor_hidden) send("\x1b[?25h");
         if (alternate) send("\x1b[?1049l");
         return;
@@ -218,12 +218,12 @@ void exit_hook() {
     if (!alternate || !drawing()) return;
     if (region_top) emit("\x1b[r");
     region_top = region_bottom = 0;
-    set_attr(normal_attr);
+    set_attr(kNormalAttr);
     emit("\x1b[?1049l");
     alternate = false;
-    for (int y = 1; y <= rows; ++y) {
+    for (int y = 1; y <= kRows; ++y) {
         if (!touched[y - 1]) continue;
-        int end = columns;
+        int end = kColumns;
         while (end > 0 && (cells[y - 1][end - 1].ch == ' ' || cells[y - 1][end - 1].ch == 0)) --end;
         emit("\r");
         for (int x = 1; x <= end; ++x) emit(con::glyph(cells[y - 1][x - 1].ch));
@@ -241,7 +241,7 @@ bool inside_window(int x, int y) {
 }  // namespace
 
 void window(int x1, int y1, int x2, int y2) {
-    if (x1 < 1 || y1 < 1 || x2 > columns || y2 > rows || x1 > x2 || y1 > y2) return;
+    if (x1 < 1 || y1 < 1 || x2 > kColumns || y2 > kRows || x1 > x2 || y1 > y2) return;
     wx1 = x1, wy1 = y1, wx2 = x2, wy2 = y2;
     cx = wx1, cy = wy1;
 }
@@ -255,10 +255,10 @@ void clear() {
     if (!drawing()) return;
     if (whole_screen()) {
         emit("\x1b[0m\x1b[H\x1b[2J");
-        term_attr = normal_attr;
+        term_attr = kNormalAttr;
         synced = true;
         tx = ty = 1;
-        if (current == normal_attr) return;
+        if (current == kNormalAttr) return;
     }
     for (int y = wy1; y <= wy2; ++y) {
         move_to(wx1, y);
@@ -296,12 +296,12 @@ void text_attr(std::uint8_t a) { current = a; }
 std::uint8_t attr() { return current; }
 
 std::uint8_t char_at(int x, int y) {
-    if (x < 1 || y < 1 || x > columns || y > rows) return 0;
+    if (x < 1 || y < 1 || x > kColumns || y > kRows) return 0;
     return cells[y - 1][x - 1].ch;
 }
 
 std::uint8_t attr_at(int x, int y) {
-    if (x < 1 || y < 1 || x > columns || y > rows) return 0;
+    if (x < 1 || y < 1 || x > kColumns || y > kRows) return 0;
     return cells[y - 1][x - 1].attr;
 }
 
@@ -370,10 +370,10 @@ void flush() {
 }
 
 void save(Copy& copy) {
-    for (int y = 0; y < rows; ++y)
-        for (int x = 0; x < columns; ++x) {
-            copy.cells[2 * (y * columns + x)] = cells[y][x].ch;
-            copy.cells[2 * (y * columns + x) + 1] = cells[y][x].attr;
+    for (int y = 0; y < kRows; ++y)
+        for (int x = 0; x < kColumns; ++x) {
+            copy.cells[2 * (y * kColumns + x)] = cells[y][x].ch;
+            copy.cells[2 * (y * kColumns + x) + 1] = cells[y][x].attr;
         }
     copy.x1 = wx1, copy.y1 = wy1, copy.x2 = wx2, copy.y2 = wy2;
     copy.cursor_x = cx, copy.cursor_y = cy;
@@ -388,10 +388,10 @@ void save(Copy& copy) {
 }
 
 void restore(const Copy& copy) {
-    for (int y = 0; y < rows; ++y)
-        for (int x = 0; x < columns; ++x) {
-            cells[y][x].ch = copy.cells[2 * (y * columns + x)];
-            cells[y][x].attr = copy.cells[2 * (y * columns + x) + 1];
+    for (int y = 0; y < kRows; ++y)
+        for (int x = 0; x < kColumns; ++x) {
+            cells[y][x].ch = copy.cells[2 * (y * kColumns + x)];
+            cells[y][x].attr = copy.cells[2 * (y * kColumns + x) + 1];
         }
     wx1 = copy.x1, wy1 = copy.y1, wx2 = copy.x2, wy2 = copy.y2;
     cx = copy.cursor_x, cy = copy.cursor_y;
@@ -412,14 +412,14 @@ void restore(const Copy& copy) {
 void reset() {
     for (auto& row : cells)
         for (Cell& c : row) c = Cell{};
-    wx1 = wy1 = 1, wx2 = columns, wy2 = rows;
+    wx1 = wy1 = 1, wx2 = kColumns, wy2 = kRows;
     cx = cy = 1;
-    current = normal_attr;
+    current = kNormalAttr;
     cursor_hidden = false;
     out.clear();
     synced = alternate = false;
     tx = ty = 1;
-    term_attr = normal_attr;
+    term_attr = kNormalAttr;
     region_top = region_bottom = 0;
     std::memset(touched, 0, sizeof touched);
 }

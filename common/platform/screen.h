@@ -23,9 +23,9 @@
 
 namespace screen {
 
-constexpr int columns = 80;
-constexpr int rows = 25;
-constexpr std::uint8_t normal_attr = 0x07;  // light grey on black, as at start
+constexpr int kColumns = 80;
+constexpr int kRows = 25;
+constexpr std::uint8_t kNormalAttr = 0x07;  // light grey on black, as at start
 
 // Sets the window (absolute corners) and puts the cursor at its top left.
 // Corners outside the screen or crossed are ignored.
@@ -56,8 +56,8 @@ void flush();
 
 // A copy of the whole screen: the cells, the window and the cursor.
 struct Copy {
-    std::array<std::uint8_t, 2 * columns * rows> cells{};  // character, attribute per cell
-    int x1 = 1, y1 = 1, x2 = columns, y2 = rows;
+    std::array<std::uint8_t, 2 * kColumns * kRows> cells{};  // character, attribute per cell
+    int x1 = 1, y1 = 1, x2 = kColumns, y2 = kRows;
     int cursor_x = 1, cursor_y = 1;  // absolute
 };
 

@@ -10,8 +10,8 @@ namespace {
 
 termios saved_mode;
 bool raw_active = false;
-constexpr int max_hooks = 8;
-RestoreHook hooks[max_hooks];
+constexpr int kMaxHooks = 8;
+RestoreHook hooks[kMaxHooks];
 int hook_count = 0;
 
 void run_hooks(bool reapply) {
@@ -91,7 +91,7 @@ void write_raw(const char* data, long size) {
 void add_restore_hook(RestoreHook hook) {
     for (int i = 0; i < hook_count; ++i)
         if (hooks[i] == hook) return;
-    if (hook_count < max_hooks) hooks[hook_count++] = hook;
+    if (hook_count < kMaxHooks) hooks[hook_count++] = hook;
 }
 
 void restore() {

@@ -14,9 +14,9 @@ extern bool any_picture_failed;
 
 // Compresses the picture file into a file of the same name with the
 // extension ".cmp", asking before an existing one is replaced unless /o.
-void COMPRESS_PICTURE(const std::string& picture_path);
+void compress_picture(const std::string& picture_path);
 
 // Compresses the pictures of directory (empty for the current one, else
 // ending with "/") that match pattern, listing them, and with /s walks its
 // subdirectories depth first, never through a link.
-void COMPRESS_DIRECTORY(const std::string& directory, const std::string& pattern);
+void compress_directory(const std::string& directory, const std::string& pattern);

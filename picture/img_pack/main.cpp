@@ -52,18 +52,18 @@ int main(int argc, char** argv) {
     start_program(argc, argv);
     if (param_count() == 0) end_with_help(show_help);
     std::string name;
-    GET_STRING_PARAMETER(1, "Enter the input picture file name:", name);
+    get_string_parameter(1, "Enter the input picture file name:", name);
     if (auto wildcard_extension = name.find(".*"); wildcard_extension != std::string::npos)
         name.erase(wildcard_extension);  // *.* becomes *, X.* becomes X
-    DEFAULT_EXTENSION(name, ".pic");
+    default_extension(name, ".pic");
     read_options();
 
     std::string directory, stem, extension;
     dir::split_path(name, directory, stem, extension);
     const std::string pattern = stem + extension;
     if (walk_subdirectories || pattern.find('*') != std::string::npos)
-        COMPRESS_DIRECTORY(directory, pattern);
+        compress_directory(directory, pattern);
     else
-        COMPRESS_PICTURE(directory + pattern);
+        compress_picture(directory + pattern);
     end_program(any_picture_failed ? 1 : 0);
 }

@@ -34,30 +34,30 @@ int main(int argc, char** argv) {
     start_program(argc, argv);
     if (param_count() == 0) end_with_help(show_help);
     std::string name;
-    GET_STRING_PARAMETER(1, "Enter the input picture file name:", name);
-    DEFAULT_EXTENSION(name, ".cmp");
-    if (!FILE_EXISTS(name)) {
+    get_string_parameter(1, "Enter the input picture file name:", name);
+    default_extension(name, ".cmp");
+    if (!file_exists(name)) {
         con::line(name + " does not exist.");
         end_program(1);
     }
 
     // One byte more than the decoder takes, to see whether the file is longer.
-    static std::uint8_t compressed[compressed_buffer_size + 1];
+    static std::uint8_t compressed[kCompressedBufferSize + 1];
     std::size_t length = 0;
     if (binary::read_file(name, compressed, sizeof compressed, length) != 0)
         fail(name + " cannot be read.");
-    if (length > compressed_buffer_size)
-        fail(name + " is longer than " + std::to_string(compressed_buffer_size) +
+    if (length > kCompressedBufferSize)
+        fail(name + " is longer than " + std::to_string(kCompressedBufferSize) +
              " bytes: it is not a compressed picture.");
 
     std::string picture_name = replace_extension(name, ".pic");
-    CONFIRM_OVERWRITE(picture_name);
+    confirm_overwrite(picture_name);
 
     static PictureBuffer picture;
-    DecodedPicture decoded = DECODE_PICTURE({compressed, length}, picture);
-    if (decoded.status != DecodeStatus::ok)
+    DecodedPicture decoded = decode_picture({compressed, length}, picture);
+    if (decoded.status != DecodeStatus::kOk)
         fail("the runs of " + name + " reach beyond the end of a picture.");
-    auto written = SCREEN_SIZE_TABLE(decoded.screen_size);
+    auto written = screen_size_table(decoded.screen_size);
     if (!written) fail("screen size = " + std::to_string(decoded.screen_size) + " is not known.");
     if (binary::write_file(picture_name, picture.data(), *written) != 0)
         fail(picture_name + " could not be written.");
