@@ -54,7 +54,8 @@ void each_row(TextFile& input, Row row) {
 
 int table_width(TextFile& input) {
     int width = 0;
-    each_row(input, [&](std::string row) { width = std::max(width, count_columns(std::move(row))); });
+    each_row(input,
+             [&](std::string row) { width = std::max(width, count_columns(std::move(row))); });
     return width;
 }
 

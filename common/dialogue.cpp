@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "numtext.h"
-#include "realfmt.h"
 #include "platform/console.h"
 #include "platform/exit.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/terminal.h"
+#include "realfmt.h"
 
 namespace {
 

@@ -20,14 +20,21 @@ bool screen_saved = false;
 }  // namespace
 
 LineEditor::LineEditor(std::string text, std::size_t max_length)
-    : text_(std::move(text)), max_length_(max_length), x0_(screen::where_x()), y0_(screen::where_y()) {}
+    : text_(std::move(text)),
+      max_length_(max_length),
+      x0_(screen::where_x()),
+      y0_(screen::where_y()) {}
 
 void LineEditor::apply(KeyPair k) {
     if (k.key == kEsc) {
         switch (k.scan) {
         case kbd::kIns: insert_ = !insert_; break;
-        case kbd::kLeft: if (pos_ > 0) place(--pos_); break;
-        case kbd::kRight: if (pos_ < text_.size()) place(++pos_); break;
+        case kbd::kLeft:
+            if (pos_ > 0) place(--pos_);
+            break;
+        case kbd::kRight:
+            if (pos_ < text_.size()) place(++pos_);
+            break;
         case kbd::kHome: place(pos_ = 0); break;
         case kbd::kEnd: place(pos_ = text_.size()); break;
         case kbd::kDel:

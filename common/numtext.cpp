@@ -1,8 +1,8 @@
 #include "numtext.h"
 
 #include <bit>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -88,7 +88,8 @@ int parse_real(std::string_view text, double& value) {
     if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
         ++i;
         bool negative_exponent = false;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative_exponent = text[i++] == '-';
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            negative_exponent = text[i++] == '-';
         std::size_t first = i;
         for (; i < text.size() && is_digit(text[i]); ++i) {
             exponent = exponent * 10 + (text[i] - '0');
@@ -101,8 +102,8 @@ int parse_real(std::string_view text, double& value) {
     // A mantissa below 2^53 and a power of ten up to 10^22 are both exact, so
     // one multiplication or division gives the correctly rounded value.
     static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     const int scale = exponent - decimals;
     if (significant <= 19 && mantissa <= (std::uint64_t{1} << 53) && scale >= -22 && scale <= 22) {
         double m = static_cast<double>(mantissa);
@@ -157,9 +158,10 @@ double next_number(std::string& line, int& error, bool strict) {
     // Most tokens need none of the repairs below: they are converted as they
     // stand (the letter case of E does not matter to the conversion).
     auto is_e = [](char c) { return c == 'E' || c == 'e'; };
-    bool plain = !raw.empty() && raw[0] != '.' && !(raw.size() >= 2 && raw[0] == '-' && raw[1] == '.') &&
-                 !is_e(raw.back());
-    for (std::size_t k = 1; plain && k < raw.size(); ++k) plain = !(is_e(raw[k]) && is_e(raw[k - 1]));
+    bool plain = !raw.empty() && raw[0] != '.' &&
+                 !(raw.size() >= 2 && raw[0] == '-' && raw[1] == '.') && !is_e(raw.back());
+    for (std::size_t k = 1; plain && k < raw.size(); ++k)
+        plain = !(is_e(raw[k]) && is_e(raw[k - 1]));
     if (plain) {
         double value;
         error = parse_real(raw, value);

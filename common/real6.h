@@ -8,8 +8,8 @@
 
 class Real6 {
 public:
-    static constexpr double kMinMagnitude = 0x1p-128;                 // about 2.9E-39
-    static constexpr double kMaxMagnitude = 0x1.fffffffffep126;       // about 1.7E38
+    static constexpr double kMinMagnitude = 0x1p-128;            // about 2.9E-39
+    static constexpr double kMaxMagnitude = 0x1.fffffffffep126;  // about 1.7E38
 
     constexpr Real6() = default;
     Real6(double v) : v_(round(v)) {}  // NOLINT: converts like the old type did

@@ -60,8 +60,7 @@ int spawn_and_wait(const std::string& path) {
     while (n < 0 && errno == EINTR);
     close(report[0]);
     int status;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     return n == static_cast<ssize_t>(sizeof child_errno) ? start_error(child_errno, path) : 0;
 }
 

@@ -78,7 +78,7 @@ void wait_for_any_key() {
 
 void show_printers() {
     con::lines({"  1) Epson", "  2) C. Itoh Prowriter", "  3) HP laserjet", "  4) HP laserjet III",
-           "  5) Epson 24 pin dot matrix"});
+                "  5) Epson 24 pin dot matrix"});
     empty_line();
 }
 
@@ -110,12 +110,12 @@ std::uint8_t ask_color(std::string_view question) {
 void show_bit_map_advice(int printer) {
     switch (printer) {
     case 1:
-        con::lines({"For Epson printers 778 horizontal pixels by 960 vertical pixels is",
-                    "recommended."});
+        con::lines(
+            {"For Epson printers 778 horizontal pixels by 960 vertical pixels is", "recommended."});
         break;
     case 2:
-        con::lines({"For the prowriter, 728 vertical pixels by 728 horizontal pixels is",
-                    "recommended"});
+        con::lines(
+            {"For the prowriter, 728 vertical pixels by 728 horizontal pixels is", "recommended"});
         break;
     case 5:
         con::lines(
@@ -229,9 +229,9 @@ void header_screen(std::string_view title) {
 
 void display_color_options() {
     con::lines({" 0  Black", " 1  Blue", " 2  Green", " 3  Cyan", " 4  Red", " 5  Magenta",
-           " 6  Brown", " 7  White", " 8  Gray", " 9  Light blue", "10  Light green",
-           "11  Light cyan", "12  Pink", "13  Light magenta", "14  Yellow",
-           "15  Bright white"});
+                " 6  Brown", " 7  White", " 8  Gray", " 9  Light blue", "10  Light green",
+                "11  Light cyan", "12  Pink", "13  Light magenta", "14  Yellow",
+                "15  Bright white"});
 }
 
 void title_screen() {
@@ -243,9 +243,9 @@ void title_screen() {
     empty_line();
     screen::text_color(kBrightWhite);
     // Author, first version, last revision, version number.
-    for (std::string_view credit : {"Written by the Plot Suite team",
-                                    "First version: December 2026",
-                                    "Last revision: December 2026", "Version 1.0"})
+    for (std::string_view credit :
+         {"Written by the Plot Suite team", "First version: December 2026",
+          "Last revision: December 2026", "Version 1.0"})
         con::line(indent + std::string(credit));
     empty_line();
     empty_line();
@@ -295,15 +295,15 @@ void get_foreground_and_background_colors(Settings& s) {
 void ask_screen_dump_printer(Settings& s) {
     header_screen("Low resolution printer selection");
     con::lines({"You may describe two different printers for hard-copy output.",
-           "The first is for low resolution screen-dumps; the other is for",
-           "high-resolution plotting.  The same printer may be used for both", "purposes."});
+                "The first is for low resolution screen-dumps; the other is for",
+                "high-resolution plotting.  The same printer may be used for both", "purposes."});
     empty_line();
     con::line("What printer do you want to use for screen-dumps?");
     s.screen_dump_printer = ask_printer();
     s.screen_dump_port = ask_port();
     if (s.screen_dump_port == kSpecialPort) {
         con::lines({"Enter the system command to be used for sending plots to the screen-",
-               "dump printer (i.e. send ZOVE.PLT to the output device): "});
+                    "dump printer (i.e. send ZOVE.PLT to the output device): "});
         s.screen_dump_special_command = cut(std::string(kSpecialPrefix) + read_text());
     }
 }
@@ -315,7 +315,7 @@ void ask_hires_printer(Settings& s) {
     s.hires_port = ask_port();
     if (s.hires_port != kSpecialPort) return;
     con::lines({"Enter the system command to be used for sending plots to the high-",
-           "resolution printer (i.e. send ZOVE.PLT to the output device): "});
+                "resolution printer (i.e. send ZOVE.PLT to the output device): "});
     std::string command;
     if (s.screen_dump_port == kSpecialPort) {
         // The screen-dump printer's command is offered for editing.
@@ -331,13 +331,13 @@ void ask_disk_paging(Settings& s) {
     header_screen("Disk Buffer");
     empty_line();
     con::lines({"For plots using a large bit map, the available RAM may be insufficient",
-           "to hold the entire plot.  In such cases, some of the bit map may be paged",
-           "out to a disk drive.  This feature provides the capability of using larger",
-           "bit maps than would otherwise be possible, but execution time will be",
-           "significantly longer than without disk paging.  In general, this option",
-           "is recommended only if you have a RAM disk (i.e. a Virtual Disk), but if",
-           "very large bit maps are essential, this option may be used with a hard",
-           "disk drive only (no RAM disk)."});
+                "to hold the entire plot.  In such cases, some of the bit map may be paged",
+                "out to a disk drive.  This feature provides the capability of using larger",
+                "bit maps than would otherwise be possible, but execution time will be",
+                "significantly longer than without disk paging.  In general, this option",
+                "is recommended only if you have a RAM disk (i.e. a Virtual Disk), but if",
+                "very large bit maps are essential, this option may be used with a hard",
+                "disk drive only (no RAM disk)."});
     empty_line();
     char drive = ' ';
     while (drive < 'A' || drive > 'N') {
@@ -356,7 +356,7 @@ bool wants_plot_questions(Settings& s) {
     header_screen("Additional plot specifications");
     empty_line();
     con::lines({"Several questions will now be asked about various plot parameters.",
-           "Do you want to use the default parameters by skipping this section?"});
+                "Do you want to use the default parameters by skipping this section?"});
     con::write("(y or n): ");
     s.skip = read_character();
     return s.skip == 'n' || s.skip == 'N';
@@ -371,8 +371,8 @@ void ask_plot_parameters(Settings& s) {
     s.line_thickness_high =
         ask_size(recommended("What line width do you want for high resolution plots (",
                              recommended_line_width(s), ") ?"));
-    s.character_size_low = ask_size(
-        "What Character size do you want for the low resolution plots (1 recommended) ?");
+    s.character_size_low =
+        ask_size("What Character size do you want for the low resolution plots (1 recommended) ?");
     s.character_size_high =
         ask_size(recommended("What character size do you want for high resolution plots (",
                              recommended_character_size(s), ") ?"));
@@ -380,8 +380,8 @@ void ask_plot_parameters(Settings& s) {
         "Do you want the text on the low resolution plots to be drawn in perspective?", 'n');
     s.perspective_text_high = ask_perspective(
         "Do you want the text on the high resolution plots to be drawn in perspective?", 'y');
-    s.perspective_header = ask_perspective(
-        "Do you want the plot header for hi-res plots to be in perspective?", 'n');
+    s.perspective_header =
+        ask_perspective("Do you want the plot header for hi-res plots to be in perspective?", 'n');
     con::line("What character size do you want for the header on high resolution plots?");
     s.header_size = ask_size(recommended("(", recommended_header_size(s), ")"));
     s.disk_file = 'y';
@@ -394,12 +394,12 @@ void closing_screen() {
     empty_line();
     empty_line();
     con::lines({" The parameters specified during this installation procedure may be",
-           " changed either by running INSTALL over again, or by using the command",
-           " PARMTOOL (environment editor)."});
+                " changed either by running INSTALL over again, or by using the command",
+                " PARMTOOL (environment editor)."});
     empty_line();
     con::lines({" It is strongly recommended that the graphics directory be added to",
-           " your path.  It is best to do this in the AUTOEXEC.BAT file which",
-           " should exist in your root directory.  See your DOS manual for further",
-           " information on the PATH statement and AUTOEXEC.BAT file."});
+                " your path.  It is best to do this in the AUTOEXEC.BAT file which",
+                " should exist in your root directory.  See your DOS manual for further",
+                " information on the PATH statement and AUTOEXEC.BAT file."});
     screen::go_to(1, 24);
 }

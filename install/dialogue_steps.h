@@ -36,4 +36,3 @@ void ask_disk_paging(Settings& s);
 bool wants_plot_questions(Settings& s);
 void ask_plot_parameters(Settings& s);
 void closing_screen();
-

@@ -51,8 +51,8 @@ bool encode_picture(std::span<const std::uint8_t> picture, BeforeRun before_run,
 
 enum class DecodeStatus {
     kOk,
-    kFileTooLong,       // more than kCompressedBufferSize bytes: nothing decoded
-    kRunsPastPicture,   // literal bytes would land beyond the picture buffer
+    kFileTooLong,      // more than kCompressedBufferSize bytes: nothing decoded
+    kRunsPastPicture,  // literal bytes would land beyond the picture buffer
 };
 
 struct DecodedPicture {

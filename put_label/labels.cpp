@@ -22,7 +22,7 @@ constexpr unsigned char kEnter = 13, kCtrlQ = 17, kCtrlX = 24, kEsc = 27;
 constexpr int kFormRows = 16;
 constexpr int kFieldCount = 3 * kFormRows;
 constexpr int kFirstFormRow = 7;  // screen row of form row 1
-constexpr int kWorkTop = 3;        // first screen row of the work window
+constexpr int kWorkTop = 3;       // first screen row of the work window
 constexpr std::array<int, 3> kFieldColumn = {1, 15, 31};
 constexpr std::uint8_t kTitleAttr = 0x70;  // black on light grey
 constexpr std::uint8_t kFormAttr = 0x1F;   // white on blue
@@ -110,7 +110,8 @@ void run_form(std::array<std::string, kFieldCount>& fields) {
         if (form_key_scan != kbd::kUp && form_key_scan != kbd::kDown) {
             go_to_field(current);
             std::string result;
-            edit_field(fields[static_cast<std::size_t>(current)], result, form_key_char, form_key_scan, true);
+            edit_field(fields[static_cast<std::size_t>(current)], result, form_key_char,
+                       form_key_scan, true);
             fields[static_cast<std::size_t>(current)] = result;
         }
         if (form_key_scan == kbd::kUp) {

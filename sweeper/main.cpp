@@ -51,7 +51,8 @@ void search_directory(const std::string& path) {
     dir::SearchRec entry;
     for (int rc = dir::find_first(path + "*.*", dir::kDirectory, entry); rc == 0;
          rc = dir::find_next(entry)) {
-        if ((entry.attr & dir::kDirectory) && !entry.link && entry.name != "." && entry.name != "..")
+        if ((entry.attr & dir::kDirectory) && !entry.link && entry.name != "." &&
+            entry.name != "..")
             search_directory(path + entry.name + "/");
     }
 }

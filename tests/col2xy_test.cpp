@@ -54,9 +54,11 @@ TEST(Col2Xy, ColumnsPairedByDefaultAndByIndicators) {
         {five_columns, {}, "2\n" + set({1, 2, 6, 7, 11, 12}) + set({3, 4, 8, 9, 13, 14})},
         {five_columns, {"5", "1"}, "1\n" + set({5, 1, 10, 6, 15, 11})},
         // Four pairs given, but a width of 5 holds only two sets.
-        {five_columns, {"1", "2", "1", "3", "1", "4", "1", "5"},
+        {five_columns,
+         {"1", "2", "1", "3", "1", "4", "1", "5"},
          "2\n" + set({1, 2, 6, 7, 11, 12}) + set({1, 3, 6, 8, 11, 13})},
-        {six_columns, {"3", "5", "4", "2", "1", "6"},
+        {six_columns,
+         {"3", "5", "4", "2", "1", "6"},
          "3\n" + set({3, 5, 9, 11}) + set({4, 2, 10, 8}) + set({1, 6, 7, 12})},
         // Hexadecimal integer text is an indicator too.
         {six_columns, {"$6", "+1"}, "1\n" + set({6, 1, 12, 7})},
@@ -82,8 +84,8 @@ TEST(Col2Xy, RowsAreTheNumbersUpToTheFirstThatFails) {
         {"1.5, 2.5; 3", true, {1.5, 2.5}},
         {"x=-.5 y=2E; z=1e-3", true, {-0.5, 2}},
         {"1 2 abc 3", true, {1, 2}},
-        {"1 2-3 4", false, {}},  // 2-3 is no number and ends the row
-        {"1 2", false, {}},      // a value missing
+        {"1 2-3 4", false, {}},      // 2-3 is no number and ends the row
+        {"1 2", false, {}},          // a value missing
         {"1 2 3 4-", true, {1, 2}},  // the broken fourth token ends the row at three
         {"", false, {}},
     };
@@ -111,7 +113,9 @@ TEST(Col2Xy, ValuesAreHeldAsSixByteReals) {
 
 TEST(Col2Xy, LineEndsAndTheEndOfTheInput) {
     // Lone LFs end lines too; a Ctrl-Z ends the input; the last line needs no end.
-    auto r = convert("1 2\n3 4\r\n5 6\x1a" "7 8\r\n");
+    auto r = convert(
+        "1 2\n3 4\r\n5 6\x1a"
+        "7 8\r\n");
     EXPECT_EQ(r.output, crlf("1\n" + set({1, 2, 3, 4, 5, 6})));
     r = convert("1 2\r\n3 4");
     EXPECT_EQ(r.output, crlf("1\n" + set({1, 2, 3, 4})));
@@ -178,7 +182,8 @@ TEST(Col2Xy, WidthDiagnosis) {
         EXPECT_EQ(r.run.exit_code, 1);
         EXPECT_EQ(r.run.screen,
                   "Error: only one row of data was detected in the input data file.\r\n"
-                  "That row has " + c.screen_tail);
+                  "That row has " +
+                      c.screen_tail);
         EXPECT_EQ(r.output, "");
     }
 }
@@ -192,8 +197,9 @@ TEST(Col2Xy, HelpAndFiles) {
                               "Hit any key to continue...\r"
                               "the x and y coordinates of the first set, columns 4 and 2 will\r\n"),
               std::string::npos);
-    EXPECT_NE(run.screen.find("data set.  Up to 4096 columns are allowed, though the \"pairing\r\n"),
-              std::string::npos);
+    EXPECT_NE(
+        run.screen.find("data set.  Up to 4096 columns are allowed, though the \"pairing\r\n"),
+        std::string::npos);
     EXPECT_TRUE(run.screen.ends_with("columns will be ignored.\r\n"));
     EXPECT_EQ(testkit::run("Col2Xy", {}, "", dir.path()).screen, run.screen);
 
@@ -220,7 +226,8 @@ TEST(Col2Xy, HelpAndFiles) {
 TEST(Col2Xy, InterruptedOnATerminal) {
     testkit::TempDir dir;
     std::string table = "angle gain angle gain\r\n";
-    for (int i = 0; i < 30000; ++i) table += std::to_string(i % 360) + " 0.5 " + std::to_string(i) + " -1\r\n";
+    for (int i = 0; i < 30000; ++i)
+        table += std::to_string(i % 360) + " 0.5 " + std::to_string(i) + " -1\r\n";
     dir.write("table.dat", table);
     dir.write("shell", "#!/bin/sh\necho stand-in shell\n");
     chmod((dir / "shell").c_str(), 0755);
@@ -239,7 +246,8 @@ TEST(Col2Xy, InterruptedOnATerminal) {
         {"h", "", 1, ""},
         {"xc", "", 0, go_on},
         {"d", dir / "shell", 0, leave + "stand-in shell\n" + go_on},
-        {"d", dir / "missing", 0, leave + "Error in executing DOS shell: Command.com not found.\r\n" + go_on},
+        {"d", dir / "missing", 0,
+         leave + "Error in executing DOS shell: Command.com not found.\r\n" + go_on},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -247,9 +255,10 @@ TEST(Col2Xy, InterruptedOnATerminal) {
         auto run = testkit::run_pty("Col2Xy", {"table", "out"}, {{"", c.keys}}, dir.path(),
                                     {"SHELL=" + c.shell});
         EXPECT_EQ(run.exit_code, c.exit_code);
-        const std::string menu = "Enter option: D = Exit to DOS shell\r\n"
-                                 "              H = Halt\r\n"
-                                 "              C = Continue\r\n";
+        const std::string menu =
+            "Enter option: D = Exit to DOS shell\r\n"
+            "              H = Halt\r\n"
+            "              C = Continue\r\n";
         EXPECT_TRUE(run.screen.ends_with(menu + c.after_menu)) << run.screen;
         if (c.exit_code == 0) {
             EXPECT_EQ(dir.read("out.dat"), complete);
@@ -263,7 +272,8 @@ TEST(Col2Xy, KeysOffATerminalNeverInterrupt) {
     auto run = testkit::run("Col2Xy", {"table", "out"}, "hdc", dir.path());
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.screen, "");
-    EXPECT_EQ(dir.read("out.dat"), crlf("2\n" + set({1, 2, 6, 7, 11, 12}) + set({3, 4, 8, 9, 13, 14})));
+    EXPECT_EQ(dir.read("out.dat"),
+              crlf("2\n" + set({1, 2, 6, 7, 11, 12}) + set({3, 4, 8, 9, 13, 14})));
 }
 
 }  // namespace

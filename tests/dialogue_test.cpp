@@ -26,9 +26,10 @@ TEST(DefaultExtension, AddsOnlyWhereThereIsNone) {
         const char* result;
     };
     const Case cases[] = {
-        {"DATA", "DATA.dat"},           {"DATA.TXT", "DATA.TXT"}, {"DATA.", "DATA."},
-        {"RUN.1/DATA", "RUN.1/DATA"},   {"../DATA", "../DATA"},   {"", ".dat"},
-        {"a..b", "a..b"},                {"dir/", "dir/.dat"},
+        {"DATA", "DATA.dat"},   {"DATA.TXT", "DATA.TXT"},
+        {"DATA.", "DATA."},     {"RUN.1/DATA", "RUN.1/DATA"},
+        {"../DATA", "../DATA"}, {"", ".dat"},
+        {"a..b", "a..b"},       {"dir/", "dir/.dat"},
     };
     for (const auto& c : cases) {
         std::string name = c.name;

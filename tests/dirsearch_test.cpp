@@ -123,14 +123,22 @@ TEST(DirSearch, PatternsIgnoreLetterCase) {
         const char* name;
         bool match;
     } cases[] = {
-        {"plot.plt", "PLOT.PLT", true}, {"plot.plt", "Plot.Plt", true},
-        {"plot.plt", "plot.plt~", false}, {"plot.plt", "xplot.plt", false},
-        {"*.*", "README", true},        {"*.*", ".profile", true},
-        {"*.pic", "A.PIC", true},       {"*.pic", "A.PIC.bak", false},
-        {"*.pic", "a.b.pic", true},     {"a?c", "ABC", true},
-        {"a?c", "ac", false},           {"*", "", true},
-        {"*x*y", "axbxcy", true},       {"*x*y", "axbxc", false},
-        {"", "a", false},               {"a*", "A", true},
+        {"plot.plt", "PLOT.PLT", true},
+        {"plot.plt", "Plot.Plt", true},
+        {"plot.plt", "plot.plt~", false},
+        {"plot.plt", "xplot.plt", false},
+        {"*.*", "README", true},
+        {"*.*", ".profile", true},
+        {"*.pic", "A.PIC", true},
+        {"*.pic", "A.PIC.bak", false},
+        {"*.pic", "a.b.pic", true},
+        {"a?c", "ABC", true},
+        {"a?c", "ac", false},
+        {"*", "", true},
+        {"*x*y", "axbxcy", true},
+        {"*x*y", "axbxc", false},
+        {"", "a", false},
+        {"a*", "A", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(dir::matches(c.pattern, c.name), c.match) << c.pattern << " ~ " << c.name;

@@ -83,18 +83,17 @@ TEST(Failures, AnUncheckedFailureIsRememberedUntilTheNextCheck) {
             {
                 io::Unchecked quiet;
                 read_real_line(in);
-                read_real_line(in);  // fails: remembered
+                read_real_line(in);                                        // fails: remembered
                 con::line("value " + std::to_string(read_real_line(in)));  // does nothing: 0
-                out.rewrite();  // does nothing either
+                out.rewrite();                                             // does nothing either
             }
             con::line("checked next");
             in.reset();  // reports the remembered failure as its own
         },
         "");
     EXPECT_EQ(run.exit_code, 106);
-    EXPECT_EQ(run.screen,
-              "value 0.000000\r\nchecked next\r\nRuntime error 106 at opening " + dir.path() +
-                  "/data.dat.\r\n");
+    EXPECT_EQ(run.screen, "value 0.000000\r\nchecked next\r\nRuntime error 106 at opening " +
+                              dir.path() + "/data.dat.\r\n");
     EXPECT_FALSE(dir.exists("out.dat"));
 }
 

@@ -137,8 +137,8 @@ TEST(ImgPack, WalkWithoutWildcardAndWithADirectoryPart) {
 
 TEST(ImgPack, WalkKeepsPathsLongerThanAString) {
     testkit::TempDir dir;
-    const std::string deep = std::string(120, 'a') + "/" + std::string(120, 'b') + "/" +
-                             std::string(120, 'c') + "/";
+    const std::string deep =
+        std::string(120, 'a') + "/" + std::string(120, 'b') + "/" + std::string(120, 'c') + "/";
     fs::create_directories(dir / deep);
     dir.write(deep + "A.PIC", picture);
     auto run = pack(dir, {"*", "/s"});
@@ -163,8 +163,10 @@ TEST(ImgPack, OnlyTheSecondCharacterOfAnOptionCounts) {
         bool asked;    // no /o: A.cmp exists already
     };
     const Case cases[] = {
-        {{"A", "/sd"}, true, false, true},   {{"A", "xd"}, false, true, true},
-        {{"A", "-O"}, false, false, false},  {{"A", "/", "d", "/x"}, false, false, true},
+        {{"A", "/sd"}, true, false, true},
+        {{"A", "xd"}, false, true, true},
+        {{"A", "-O"}, false, false, false},
+        {{"A", "/", "d", "/x"}, false, false, true},
         {{"A", "/o", "/D", "/s"}, true, true, false},
     };
     for (const auto& c : cases) {
@@ -270,8 +272,9 @@ TEST(ImgPack, PicturesThatCannotBeCompressedAreReportedAndKept) {
               std::string::npos);
     EXPECT_EQ(dir.read("ALTERNATE.PIC"), alternating);
     EXPECT_EQ(dir.read("ALTERNATE.cmp").size(), 57602u);
-    EXPECT_NE(run.screen.find("Error: BIG.PIC is longer than 40001 bytes: it is not a picture.\r\n"),
-              std::string::npos);
+    EXPECT_NE(
+        run.screen.find("Error: BIG.PIC is longer than 40001 bytes: it is not a picture.\r\n"),
+        std::string::npos);
     EXPECT_NE(run.screen.find("Error: UNWRITABLE.cmp could not be written; UNWRITABLE.PIC is "
                               "kept.\r\n"),
               std::string::npos);

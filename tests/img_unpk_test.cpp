@@ -70,8 +70,7 @@ TEST(ImgUnpk, UnknownScreenSizeWritesNoPicture) {
     auto asked = unpack(dir, {"P"}, "y");
     EXPECT_EQ(asked.exit_code, 1);
     EXPECT_NE(asked.screen.find("P.pic already exists; overwrite? (y or n) "), std::string::npos);
-    EXPECT_GT(asked.screen.find("Error: screen size = 1000"),
-              asked.screen.find("already exists"));
+    EXPECT_GT(asked.screen.find("Error: screen size = 1000"), asked.screen.find("already exists"));
     EXPECT_EQ(dir.read("P.pic"), "keep");
 }
 

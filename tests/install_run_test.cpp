@@ -90,12 +90,15 @@ TEST(Install, DefaultsForEachPrinter) {
     const Case cases[] = {
         {"1", "y", "epson\nlpt1\n778\n960\n120\n1\n1\n1\n2\nn\ny\nn\n2\nh\ny\nN\n\n\n"},
         {"2", "", "prowriter\nlpt1\n728\n728\n100\n1\n1\n1\n1\nn\ny\nn\n1\nh\ny\nN\n\n\n"},
-        {"3", "Y", "laserjet\nlpt1\n2400\n2100\n300\n1\n2\n1\n1\nn\ny\nn\n1\nh\ny\nY\n"
-                   "GAR12RB0.USP\nGAR12RB0.USP\n"},
-        {"4", "x", "laserjet3\nlpt1\n2400\n2100\n300\n1\n2\n1\n1\nn\ny\nn\n1\nh\ny\nY\n"
-                   "GAR12RB0.USP\nGAR12RB0.USP\n"},
-        {"5", " n", "epson24\nlpt1\n1792\n1216\n180\n1\n1\n1\n1\nn\ny\nn\n1\nh\ny\nY\n"
-                    "GAR12RB0.USP\nGAR12RB0.USP\n"},
+        {"3", "Y",
+         "laserjet\nlpt1\n2400\n2100\n300\n1\n2\n1\n1\nn\ny\nn\n1\nh\ny\nY\n"
+         "GAR12RB0.USP\nGAR12RB0.USP\n"},
+        {"4", "x",
+         "laserjet3\nlpt1\n2400\n2100\n300\n1\n2\n1\n1\nn\ny\nn\n1\nh\ny\nY\n"
+         "GAR12RB0.USP\nGAR12RB0.USP\n"},
+        {"5", " n",
+         "epson24\nlpt1\n1792\n1216\n180\n1\n1\n1\n1\nn\ny\nn\n1\nh\ny\nY\n"
+         "GAR12RB0.USP\nGAR12RB0.USP\n"},
     };
     for (const Case& c : cases) {
         Graphics g;
@@ -112,8 +115,8 @@ TEST(Install, CgaAndHgcAskNoColours) {
         auto run = g.install(std::string(card) + "\n1\n3\n1\n3\nN\ny\n");
         EXPECT_EQ(run.exit_code, 0) << run.screen;
         EXPECT_EQ(run.screen.find("color"), std::string::npos);
-        EXPECT_EQ(g.environ(1, 5), std::string(*card == '1' ? "cga" : "hercules") +
-                                       "\nepson\nlpt1\n1\n0\n");
+        EXPECT_EQ(g.environ(1, 5),
+                  std::string(*card == '1' ? "cga" : "hercules") + "\nepson\nlpt1\n1\n0\n");
     }
 }
 
@@ -129,8 +132,9 @@ TEST(Install, ColoursMustBeInRangeAndDiffer) {
                     "Error:  The foreground and background colors must not be the same.\r\n"
                     "hit any key to continue...\r\n"),
               1u);
-    EXPECT_EQ(count(run.screen, "What foreground color do you want to use?\r\n"
-                                " 0  Black\r\n 1  Blue\r\n"),
+    EXPECT_EQ(count(run.screen,
+                    "What foreground color do you want to use?\r\n"
+                    " 0  Black\r\n 1  Blue\r\n"),
               2u);
     EXPECT_NE(run.screen.find("14  Yellow\r\n15  Bright white\r\n"), std::string::npos);
 }
@@ -153,7 +157,7 @@ TEST(Install, PlotQuestionsWithRecommendationsByDensity) {
         const char* density_answers;  // LaserJets only
         const char* density;
         const char* font_answers;
-        const char* font_lines;  // lines 21 to 23
+        const char* font_lines;                       // lines 21 to 23
         int line_width, character_size, header_size;  // as recommended
     };
     const Case cases[] = {
@@ -162,8 +166,8 @@ TEST(Install, PlotQuestionsWithRecommendationsByDensity) {
         {"3", "200\n331\n150\n", "150", "n\n", "n\n\n\n", 1, 2, 3},
         {"4", "300\n", "300", "n\n", "n\n\n\n", 2, 3, 4},
         {"4", "75\n", "75", "n\n", "n\n\n\n", 1, 1, 1},
-        {"4", "300\n", "300", "y\nlabel.fnt\nother font.fnt\n",
-         "y\nlabel.fnt\nother font.fnt\n", 2, 1, 1},
+        {"4", "300\n", "300", "y\nlabel.fnt\nother font.fnt\n", "y\nlabel.fnt\nother font.fnt\n", 2,
+         1, 1},
         {"5", "", "180", "Y\nsmall.fnt\n\n", "Y\nsmall.fnt\n\n", 1, 1, 1},
     };
     const char* printer_names[] = {"", "epson", "prowriter", "laserjet", "laserjet3", "epson24"};
@@ -173,9 +177,8 @@ TEST(Install, PlotQuestionsWithRecommendationsByDensity) {
         // taken. Then the pixels, the density, the font, the sizes and the
         // perspective answers; a refused answer is asked again.
         std::string keys = "1\n1\n3\n" + std::string(c.printer) + "\n3\nN\nn\n" + "xq" +
-                           std::string("\0H", 2) + "V" +
-                           "800\n-960 pixels\n" + c.density_answers + c.font_answers +
-                           "2\n\nthree\n3\n4\n5\nyes\nq\n\nn\nN\n6\n";
+                           std::string("\0H", 2) + "V" + "800\n-960 pixels\n" + c.density_answers +
+                           c.font_answers + "2\n\nthree\n3\n4\n5\nyes\nq\n\nn\nN\n6\n";
         auto run = g.install(keys);
         EXPECT_EQ(run.exit_code, 0) << c.printer << run.screen;
         EXPECT_EQ(g.environ(6, 23), std::string(printer_names[c.printer[0] - '0']) +
@@ -200,7 +203,8 @@ TEST(Install, PlotQuestionsWithRecommendationsByDensity) {
             "Do you want the plot header for hi-res plots to be in perspective?\n"
             "(y or n; n is recommended): "
             "What character size do you want for the header on high resolution plots?\n"
-            "(" + std::to_string(c.header_size) + " recommended)\n");
+            "(" +
+            std::to_string(c.header_size) + " recommended)\n");
         EXPECT_NE(run.screen.find(questions), std::string::npos) << c.printer << run.screen;
         // The keys of the orientation are not echoed: the next box follows.
         EXPECT_NE(run.screen.find("(h or v)? \xE2\x95\x92"), std::string::npos);
@@ -209,8 +213,9 @@ TEST(Install, PlotQuestionsWithRecommendationsByDensity) {
 
 TEST(Install, DensityAndFontQuestionsAreAskedUntilAnswered) {
     Graphics g;
-    auto run = g.install("1\n1\n3\n3\n3\nN\nn\nh1400\n1100\n200\n331\n150\nq\n\nn\n"
-                         "1\n1\n1\n2\nn\ny\nn\n3\n");
+    auto run = g.install(
+        "1\n1\n3\n3\n3\nN\nn\nh1400\n1100\n200\n331\n150\nq\n\nn\n"
+        "1\n1\n1\n2\nn\ny\nn\n3\n");
     EXPECT_EQ(run.exit_code, 0) << run.screen;
     EXPECT_EQ(count(run.screen, "Enter the pixel density (75, 150, or 300): "), 3u);
     EXPECT_NE(run.screen.find("will be produced if you select 1400 by 1100 pixels and 150 dots "
@@ -261,15 +266,19 @@ TEST(Install, DiskPagingLetter) {
         std::size_t asked;
     };
     const Case cases[] = {
-        {"  c:\n", "C", 1}, {"x\n\n   \nn\n", "N", 4}, {"M\n", "M", 1}, {"a drive\n", "A", 1},
+        {"  c:\n", "C", 1},
+        {"x\n\n   \nn\n", "N", 4},
+        {"M\n", "M", 1},
+        {"a drive\n", "A", 1},
     };
     for (const Case& c : cases) {
         Graphics g;
         auto run = g.install("1\n1\n3\n1\n3\n" + std::string(c.answers) + "y\n");
         EXPECT_EQ(run.exit_code, 0) << run.screen;
         EXPECT_EQ(g.environ(24), c.letter);
-        EXPECT_EQ(count(run.screen, "Please enter the drive letter for disk paging, or \"N\" for "
-                                    "none:\r\n"),
+        EXPECT_EQ(count(run.screen,
+                        "Please enter the drive letter for disk paging, or \"N\" for "
+                        "none:\r\n"),
                   c.asked);
     }
 }
@@ -292,7 +301,7 @@ TEST(Install, TitleBoxes) {
               std::string::npos);
     EXPECT_EQ(run.screen.find(box(std::string(33, ' ') + "Screen type" + std::string(34, ' ')) +
                               "What type of screen card do you have?\r\n"),
-              run.screen.find("\xE2\x95\x92", 1));  // the second box of the run
+              run.screen.find("\xE2\x95\x92", 1));   // the second box of the run
     EXPECT_EQ(run.screen.find("\xE2\x95\x92"), 0u);  // the title screen's box comes first
 }
 
@@ -380,8 +389,9 @@ TEST(Install, OnATerminal) {
     };
     auto run = testkit::run_in_pty_child(body, steps, {}, 20);
     ASSERT_NE(run.screen.find("[exit 0, mode given back]"), std::string::npos) << run.screen;
-    EXPECT_EQ(g.environ(1, 7), "vga\nepson\nSpecial lpr ZOVE.PLT\n14\n1\nlaserjet\n"
-                               "Special lpr ZOVE.PLT -P laser\n");
+    EXPECT_EQ(g.environ(1, 7),
+              "vga\nepson\nSpecial lpr ZOVE.PLT\n14\n1\nlaserjet\n"
+              "Special lpr ZOVE.PLT -P laser\n");
     EXPECT_EQ(g.environ(24), "C");
 
     // The screen-type question as it stood on the terminal.

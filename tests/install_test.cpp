@@ -79,8 +79,8 @@ TEST(InstallRules, RecommendationsByDensityAndFont) {
         int line_width, character_size, header_size;
     };
     const Case cases[] = {
-        {75, 'n', 1, 1, 1},   {100, 'N', 1, 1, 1}, {120, 'n', 1, 2, 3}, {250, 'n', 1, 2, 3},
-        {251, 'n', 2, 3, 4},  {300, 'n', 2, 3, 4}, {300, 'y', 2, 1, 1}, {150, 'Y', 1, 1, 1},
+        {75, 'n', 1, 1, 1},  {100, 'N', 1, 1, 1}, {120, 'n', 1, 2, 3}, {250, 'n', 1, 2, 3},
+        {251, 'n', 2, 3, 4}, {300, 'n', 2, 3, 4}, {300, 'y', 2, 1, 1}, {150, 'Y', 1, 1, 1},
     };
     for (const Case& c : cases) {
         Settings s;

@@ -31,8 +31,8 @@ TEST(Keys, OrdinaryEnterAndExtendedKeys) {
         {"\r\n\n\r", 3, "13,13,13,"},  // CR LF is one Enter, LF and CR one each
         {std::string("\0H\0P", 4), 4, "0,72,0,80,"},
         {"\x1b[A\x1bOB\x1b[3~\x1b[1;5C", 8, "0,72,0,80,0,83,0,116,"},
-        {"\x1b[99~x", 1, "120,"},   // an unknown sequence is dropped whole
-        {"\x1bx", 2, "27,120,"},    // Esc alone
+        {"\x1b[99~x", 1, "120,"},  // an unknown sequence is dropped whole
+        {"\x1bx", 2, "27,120,"},   // Esc alone
         {"\x1b", 1, "27,"},
         {"\x1b[11~\x1b[21~", 4, "0,59,0,68,"},
     };
@@ -92,7 +92,8 @@ TEST(Keys, TerminalEntriesAreEchoedAndKeepTabs) {
         [] {
             con::write("> ");
             std::string line = kbd::read_line();
-            for (std::size_t p; (p = line.find('\t')) != std::string::npos;) line.replace(p, 1, "<tab>");
+            for (std::size_t p; (p = line.find('\t')) != std::string::npos;)
+                line.replace(p, 1, "<tab>");
             con::write("[" + line + "]");
         },
         {{"> ", "5\t2x\x7f\r"}});

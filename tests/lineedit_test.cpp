@@ -9,8 +9,8 @@
 namespace {
 
 // Extended keys as the keyboard delivers them from a script.
-const std::string home("\0G", 2), left("\0K", 2), right("\0M", 2), end("\0O", 2),
-    ins("\0R", 2), del("\0S", 2), f1("\0;", 2), f2("\0<", 2), up("\0H", 2);
+const std::string home("\0G", 2), left("\0K", 2), right("\0M", 2), end("\0O", 2), ins("\0R", 2),
+    del("\0S", 2), f1("\0;", 2), f2("\0<", 2), up("\0H", 2);
 
 class LineEditTest : public testkit::ScreenFixture {
 protected:

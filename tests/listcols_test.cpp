@@ -71,8 +71,9 @@ TEST(ListCols, DialogueAndPrompts) {
     EXPECT_EQ(run.screen.rfind("Enter the output file name: \r\n", 0), 0u);
     EXPECT_NE(run.screen.find(" 5 2   6 4    8 2    4 1   5 0   6 2 \r\n"), std::string::npos);
     EXPECT_TRUE(run.screen.ends_with("Enter the format string:\r\n"));
-    EXPECT_EQ(dir.read("out.dat"),
-              crlf("2\n3\n 1.50     10.0000     \n 2.25     20.0000     \n-3.00     30.1250     \n"));
+    EXPECT_EQ(
+        dir.read("out.dat"),
+        crlf("2\n3\n 1.50     10.0000     \n 2.25     20.0000     \n-3.00     30.1250     \n"));
 }
 
 TEST(ListCols, ValuesAndShapes) {
@@ -174,7 +175,8 @@ TEST(ListCols, BlocksMissingFromTheFileTakeNoMemory) {
     EXPECT_EQ(run.exit_code, 0) << run.screen;
     std::string table = dir.read("out.dat");
     EXPECT_EQ(table.size(), 1000000u * 13 + 2);
-    EXPECT_TRUE(table.starts_with("   7.000        0.000        0.000     ")) << table.substr(0, 80);
+    EXPECT_TRUE(table.starts_with("   7.000        0.000        0.000     "))
+        << table.substr(0, 80);
 }
 
 }  // namespace

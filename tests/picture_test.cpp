@@ -95,7 +95,7 @@ TEST(EncodePicture, CallsTheBeforeRunProcedureOncePerStretch) {
     };
     const Case cases[] = {
         {{}, 0},
-        {repeat(600, 0), 1},                              // three pieces, one stretch
+        {repeat(600, 0), 1},  // three pieces, one stretch
         {nonzero(600), 1},
         {join({repeat(300, 0), {7}}), 2},
         {{1, 0, 2, 0, 3, 0, 4, 0, 5, 0}, 10},
@@ -169,10 +169,14 @@ TEST(DecodePicture, HandMadeStreams) {
         {"size field only", {0x00, 0x40}, 16384, {}},
         {"ends after a zero run", {0x00, 0x40, 0x05}, 16384, {}},
         {"ends after a literal count", {0x00, 0x40, 0x02, 0x03}, 16384, {}},
-        {"ends inside a literal run", {0x00, 0x40, 0x02, 0x05, 0x41, 0x42}, 16384,
+        {"ends inside a literal run",
+         {0x00, 0x40, 0x02, 0x05, 0x41, 0x42},
+         16384,
          {0, 0, 0x41, 0x42}},
-        {"literal bytes are copied whatever they are", {0x01, 0x00, 0x00, 0x03, 0x07, 0x00, 0x08},
-         1, {0x07, 0x00, 0x08}},
+        {"literal bytes are copied whatever they are",
+         {0x01, 0x00, 0x00, 0x03, 0x07, 0x00, 0x08},
+         1,
+         {0x07, 0x00, 0x08}},
         {"one byte: the missing high byte counts as zero", {0x07}, 7, {}},
         {"empty file", {}, 0, {}},
     };
@@ -218,17 +222,16 @@ TEST(DecodePicture, RefusesBytesBeyondThePictureAndOverlongFiles) {
 
 TEST(ScreenSizeTable, KnowsFourSizes) {
     const std::pair<std::uint16_t, std::optional<std::size_t>> cases[] = {
-        {16384, 16384},        {32766, 32766},        {38399, 38399},
-        {38559, 38399},        {0, std::nullopt},     {16383, std::nullopt},
-        {40001, std::nullopt}, {65535, std::nullopt},
+        {16384, 16384},    {32766, 32766},        {38399, 38399},        {38559, 38399},
+        {0, std::nullopt}, {16383, std::nullopt}, {40001, std::nullopt}, {65535, std::nullopt},
     };
     for (auto [size, written] : cases) EXPECT_EQ(screen_size_table(size), written) << size;
 }
 
 TEST(ReplaceExtension, ChangesOnlyTheLastComponent) {
     const std::pair<const char*, const char*> cases[] = {
-        {"A.PIC", "A.cmp"},       {"PIC1", "PIC1.cmp"},           {"../PICS/A.PIC", "../PICS/A.cmp"},
-        {"RUN.1/A", "RUN.1/A.cmp"}, {"A.B.PIC", "A.B.cmp"},       {"A.", "A.cmp"},
+        {"A.PIC", "A.cmp"},         {"PIC1", "PIC1.cmp"},   {"../PICS/A.PIC", "../PICS/A.cmp"},
+        {"RUN.1/A", "RUN.1/A.cmp"}, {"A.B.PIC", "A.B.cmp"}, {"A.", "A.cmp"},
         {"/x/.pic", "/x/.cmp"},
     };
     for (auto [path, result] : cases) EXPECT_EQ(replace_extension(path, ".cmp"), result) << path;

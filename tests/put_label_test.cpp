@@ -44,8 +44,8 @@ const std::string three = " 3.00000000000000E+0000";
 const std::string counts_and_body = "1\n3\n1 2\n3 4\n5 6\n";
 
 // The input most cases edit: three labels at (1,1), (2,2), (3,3).
-const std::string three_labels =
-    crlf(labels({{"1", "1", "first"}, {"2", "2", "second"}, {"3", "3", "third"}}) + counts_and_body);
+const std::string three_labels = crlf(
+    labels({{"1", "1", "first"}, {"2", "2", "second"}, {"3", "3", "third"}}) + counts_and_body);
 
 struct Result {
     testkit::Run run;
@@ -81,9 +81,9 @@ TEST(PutLabel, NoLabelRecordAndAnEmptyFormWriteNone) {
     EXPECT_EQ(r.run.exit_code, 0);
     EXPECT_EQ(r.output, plain);
     // Row 1 shows blank positions and an empty text.
-    EXPECT_NE(r.run.screen.find("\r\n" + std::string(12, ' ') + "  " + std::string(12, ' ') +
-                                "    \r\n"),
-              std::string::npos);
+    EXPECT_NE(
+        r.run.screen.find("\r\n" + std::string(12, ' ') + "  " + std::string(12, ' ') + "    \r\n"),
+        std::string::npos);
 }
 
 TEST(PutLabel, EditingKeys) {
@@ -93,28 +93,42 @@ TEST(PutLabel, EditingKeys) {
         std::vector<Label> labels;
     };
     const Case cases[] = {
-        {"overwrite replaces the first blank of a position", "7" + ctrl_x,
-         {{" 7.10000000000000E+0001", one, "first"}, {two, two, "second"}, {three, three, "third"}}},
-        {"insert pushes the text right", to_field(2) + ins + "my " + ctrl_x,
+        {"overwrite replaces the first blank of a position",
+         "7" + ctrl_x,
+         {{" 7.10000000000000E+0001", one, "first"},
+          {two, two, "second"},
+          {three, three, "third"}}},
+        {"insert pushes the text right",
+         to_field(2) + ins + "my " + ctrl_x,
          {{one, one, "my first"}, {two, two, "second"}, {three, three, "third"}}},
-        {"Ins toggles back to overwrite", to_field(2) + ins + "a" + ins + "b" + ctrl_x,
+        {"Ins toggles back to overwrite",
+         to_field(2) + ins + "a" + ins + "b" + ctrl_x,
          {{one, one, "abirst"}, {two, two, "second"}, {three, three, "third"}}},
-        {"Del while waiting deletes the first character", to_field(2) + del + enter + ctrl_x,
+        {"Del while waiting deletes the first character",
+         to_field(2) + del + enter + ctrl_x,
          {{one, one, "irst"}, {two, two, "second"}, {three, three, "third"}}},
-        {"Backspace after End", to_field(2) + end + "\b\b\b" + "e" + ctrl_x,
+        {"Backspace after End",
+         to_field(2) + end + "\b\b\b" + "e" + ctrl_x,
          {{one, one, "fie"}, {two, two, "second"}, {three, three, "third"}}},
-        {"Left, Right and Home", to_field(2) + right + right + left + "X" + home + "Y" + ctrl_x,
+        {"Left, Right and Home",
+         to_field(2) + right + right + left + "X" + home + "Y" + ctrl_x,
          {{one, one, "YXrst"}, {two, two, "second"}, {three, three, "third"}}},
-        {"Right stops after the last character", to_field(2) + times(9, right) + "!" + ctrl_x,
+        {"Right stops after the last character",
+         to_field(2) + times(9, right) + "!" + ctrl_x,
          {{one, one, "first!"}, {two, two, "second"}, {three, three, "third"}}},
-        {"Esc gives the field back its text", to_field(2) + "zzz" + esc + ctrl_x,
+        {"Esc gives the field back its text",
+         to_field(2) + "zzz" + esc + ctrl_x,
          {{one, one, "first"}, {two, two, "second"}, {three, three, "third"}}},
         {"PgDn takes the edit, the next starts at the first character",
          to_field(2) + "ab" + pg_dn + "c" + pg_up + "d" + enter + "e" + ctrl_q + ctrl_x,
          {{one, one, "ebrst"}, {two, two, "second"}, {three, three, "third"}}},
-        {"PgUp, PgDn and Enter while waiting change nothing", pg_up + pg_dn + enter + "5" + ctrl_x,
-         {{" 5.10000000000000E+0001", one, "first"}, {two, two, "second"}, {three, three, "third"}}},
-        {"Ctrl-X during an edit keeps it", to_field(5) + "S" + ctrl_x,
+        {"PgUp, PgDn and Enter while waiting change nothing",
+         pg_up + pg_dn + enter + "5" + ctrl_x,
+         {{" 5.10000000000000E+0001", one, "first"},
+          {two, two, "second"},
+          {three, three, "third"}}},
+        {"Ctrl-X during an edit keeps it",
+         to_field(5) + "S" + ctrl_x,
          {{one, one, "first"}, {two, two, "Second"}, {three, three, "third"}}},
         {"keys outside the form's set are ignored, also while editing",
          f2 + ctrl_right + to_field(2) + "a" + f2 + ctrl_right + f1 + "b" + ctrl_x,
@@ -125,17 +139,22 @@ TEST(PutLabel, EditingKeys) {
           {two, two, "second"},
           {three, three, "third"},
           {zero, zero, "T"}}},
-        {"clearing the text of row 2 leaves rows 1 and 3", to_field(5) + times(6, del) + ctrl_x,
+        {"clearing the text of row 2 leaves rows 1 and 3",
+         to_field(5) + times(6, del) + ctrl_x,
          {{one, one, "first"}, {three, three, "third"}}},
-        {"a text of blanks is a label", to_field(11) + "   " + down + up + up + up + "4" + down +
-                                            "4" + ctrl_x,
-         {{one, one, "first"}, {two, two, "second"}, {three, three, "third"},
+        {"a text of blanks is a label",
+         to_field(11) + "   " + down + up + up + up + "4" + down + "4" + ctrl_x,
+         {{one, one, "first"},
+          {two, two, "second"},
+          {three, three, "third"},
           {" 4.00000000000000E+0000", " 4.00000000000000E+0000", "   "}}},
-        {"blanks inside a number are removed", to_field(3) + times(12, del) + "1 5" + down +
-                                                   times(12, del) + "- 2 . 5E 1" + ctrl_x,
-         {{one, one, "first"}, {" 1.50000000000000E+0001", "-2.50000000000000E+0001", "second"},
+        {"blanks inside a number are removed",
+         to_field(3) + times(12, del) + "1 5" + down + times(12, del) + "- 2 . 5E 1" + ctrl_x,
+         {{one, one, "first"},
+          {" 1.50000000000000E+0001", "-2.50000000000000E+0001", "second"},
           {three, three, "third"}}},
-        {"typed-ahead keys are all taken", to_field(2) + "xyz" + ins + "KM" + ctrl_x,
+        {"typed-ahead keys are all taken",
+         to_field(2) + "xyz" + ins + "KM" + ctrl_x,
          {{one, one, "xyzKMst"}, {two, two, "second"}, {three, three, "third"}}},
     };
     for (const Case& c : cases) {
@@ -150,7 +169,8 @@ TEST(PutLabel, EscShowsTheFieldsTextAgain) {
     // Off a terminal only the characters go out: the typing, then the old text
     // over it with blanks for the rest, then the next edit at the start.
     EXPECT_NE(r.run.screen.find("zzzzzzzfirst  !"), std::string::npos);
-    EXPECT_EQ(r.output, expected({{one, one, "!irst"}, {two, two, "second"}, {three, three, "third"}}));
+    EXPECT_EQ(r.output,
+              expected({{one, one, "!irst"}, {two, two, "second"}, {three, three, "third"}}));
 }
 
 TEST(PutLabel, FieldsThatAreNoNumbersAreReportedAndGiveZero) {
@@ -190,7 +210,10 @@ TEST(PutLabel, BodyIsCopiedLineByLine) {
         {"a last line without its end gets one", "1 2\r\n3", "1 2\r\n3\r\n"},
         {"lines are cut to 255 characters", std::string(300, 'x') + "\r\nnext\r\n",
          std::string(255, 'x') + "\r\nnext\r\n"},
-        {"a Ctrl-Z ends the copy", "1 2\r\n3 4\x1a" "5 6\r\n", "1 2\r\n3 4\r\n"},
+        {"a Ctrl-Z ends the copy",
+         "1 2\r\n3 4\x1a"
+         "5 6\r\n",
+         "1 2\r\n3 4\r\n"},
         {"lone line feeds end lines too", "a\nb\n", "a\r\nb\r\n"},
     };
     for (const Case& c : cases) {
@@ -216,11 +239,13 @@ TEST(PutLabel, NamesAndErrors) {
         auto r = put_label(three_labels, "out\r" + ctrl_x, {"in"});
         EXPECT_EQ(r.run.exit_code, 0);
         EXPECT_TRUE(r.run.screen.starts_with("Enter the output file name: "));
-        EXPECT_EQ(r.output, expected({{one, one, "first"}, {two, two, "second"},
-                                      {three, three, "third"}}));
+        EXPECT_EQ(r.output,
+                  expected({{one, one, "first"}, {two, two, "second"}, {three, three, "third"}}));
     }
-    for (auto args : std::vector<std::vector<std::string>>{
-             {"in", "in.dat"}, {"in.dat", "./in.dat"}, {"in.dat", "sub/../in.dat"}, {"in", "link"}}) {
+    for (auto args : std::vector<std::vector<std::string>>{{"in", "in.dat"},
+                                                           {"in.dat", "./in.dat"},
+                                                           {"in.dat", "sub/../in.dat"},
+                                                           {"in", "link"}}) {
         testkit::TempDir dir;
         dir.write("in.dat", three_labels);
         std::filesystem::create_directory(dir / "sub");
@@ -266,8 +291,8 @@ TEST(PutLabel, OnATerminalTheFormIsDrawnAndTheTerminalGivenBack) {
     };
     auto run = testkit::run_pty("Put_Label", {"in", "out"}, steps, dir.path());
     EXPECT_EQ(run.exit_code, 0) << run.screen;
-    EXPECT_EQ(dir.read("out.dat"), expected({{one, one, "first!"}, {two, two, "second"},
-                                             {three, three, "third"}}));
+    EXPECT_EQ(dir.read("out.dat"),
+              expected({{one, one, "first!"}, {two, two, "second"}, {three, three, "third"}}));
     const std::string& s = run.screen;
 
     // The form as it stood when Ctrl-X came: everything drawn before the
@@ -290,18 +315,17 @@ TEST(PutLabel, OnATerminalTheFormIsDrawnAndTheTerminalGivenBack) {
     EXPECT_EQ(form.rows[6], padded("    1.000000      1.000000    first!", 80 - 36));
     EXPECT_EQ(form.rows[8], padded("    3.000000      3.000000    third", 80 - 35));
     EXPECT_EQ(form.rows[9], std::string(80, ' '));  // rows without a label: blanks
-    EXPECT_EQ(form.rows[24],
-              std::string(7, ' ') +
-                  "\xe2\x86\x93 Next field   \xe2\x86\x91 Previous Field   "
-                  "\xe2\x86\x92\xe2\x86\x90 Cursor Control   Ctrl-X Exit" +
-                  std::string(8, ' '));
+    EXPECT_EQ(form.rows[24], std::string(7, ' ') +
+                                 "\xe2\x86\x93 Next field   \xe2\x86\x91 Previous Field   "
+                                 "\xe2\x86\x92\xe2\x86\x90 Cursor Control   Ctrl-X Exit" +
+                                 std::string(8, ' '));
     // Backgrounds in the terminal's colour numbers: 7 light grey, 4 blue.
     EXPECT_EQ(form.background[0][0], 7);
     EXPECT_EQ(form.background[24][78], 7);
-    EXPECT_EQ(form.background[6][10], 4);   // blue where the form wrote,
-    EXPECT_EQ(form.background[6][40], -1);  // the starting colours elsewhere
-    EXPECT_EQ(form.background[24][79], -1); // column 80 of the key line is never written
-    EXPECT_EQ(form.cursor_x, 37);           // after the typed "!"
+    EXPECT_EQ(form.background[6][10], 4);    // blue where the form wrote,
+    EXPECT_EQ(form.background[6][40], -1);   // the starting colours elsewhere
+    EXPECT_EQ(form.background[24][79], -1);  // column 80 of the key line is never written
+    EXPECT_EQ(form.cursor_x, 37);            // after the typed "!"
     EXPECT_EQ(form.cursor_y, 7);
 
     // Given back: the normal screen in the terminal's own colours, nothing

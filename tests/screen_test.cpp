@@ -15,7 +15,8 @@ protected:
     static void fill(char c) {
         for (int y = 1; y <= screen::kRows; ++y) {
             screen::go_to(1, y);
-            con::write(std::string(y == screen::kRows ? screen::kColumns - 1 : screen::kColumns, c));
+            con::write(
+                std::string(y == screen::kRows ? screen::kColumns - 1 : screen::kColumns, c));
         }
     }
 };
@@ -173,7 +174,8 @@ TEST_F(ScreenTest, TheTerminalShowsWhatTheModelHolds) {
     for (int i = 1; i <= 40; ++i) con::line("work row " + std::to_string(i));
     screen::window(50, 5, 70, 9);
     screen::clear();
-    for (int i = 1; i <= 12; ++i) con::write("narrow " + std::to_string(i) + " runs on past the edge ");
+    for (int i = 1; i <= 12; ++i)
+        con::write("narrow " + std::to_string(i) + " runs on past the edge ");
     screen::go_to(3, 2);
     screen::clear_eol();
     screen::window(1, 1, 80, 25);

@@ -87,8 +87,10 @@ TEST(ShellEscape, ShellRunsOnTheNormalTerminalAndTheProgramGoesOn) {
     std::vector<Step> steps{{"running\r\n", "d"}, {after_shell, "h"}};
     auto run = testkit::run_in_pty_child(busy_loop, steps, {"SHELL=" + (dir / "shell")}, 5);
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_EQ(run.screen.find(menu + "Executing DOS shell; use EXIT to return to program.\r\n"
-                                     "shell with 0 arguments\nicanon echo \n" + after_shell),
+    EXPECT_EQ(run.screen.find(menu +
+                              "Executing DOS shell; use EXIT to return to program.\r\n"
+                              "shell with 0 arguments\nicanon echo \n" +
+                              after_shell),
               std::string("running\r\n").size())
         << run.screen;
     EXPECT_EQ(count(run.screen, menu), 2) << run.screen;
@@ -123,10 +125,10 @@ TEST(ShellEscape, StartErrors) {
         std::vector<Step> steps{{"running\r\n", "D"}};
         auto run = testkit::run_in_pty_child(busy_loop, steps, {"SHELL=" + c.shell}, 5);
         EXPECT_EQ(run.exit_code, 0);
-        EXPECT_TRUE(run.screen.ends_with(
-            menu + "Executing DOS shell; use EXIT to return to program.\r\n"
-                   "Error in executing DOS shell: " + c.message +
-            "Continuing program execution...\r\ndone\r\n"))
+        EXPECT_TRUE(run.screen.ends_with(menu +
+                                         "Executing DOS shell; use EXIT to return to program.\r\n"
+                                         "Error in executing DOS shell: " +
+                                         c.message + "Continuing program execution...\r\ndone\r\n"))
             << run.screen;
     }
 }

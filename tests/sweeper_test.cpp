@@ -63,11 +63,15 @@ TEST(Sweeper, WalksTheTreeDeletingEveryPlotFile) {
         std::size_t size;
         bool deleted;
     } files[] = {
-        {"t/plot.plt", 1000, true},   {"t/A/Plot.Plt", 2345, true}, {"t/A/A1/PLOT.PLT", 10, true},
-        {"t/B/plot.plt", 5, true},    // read-only
-        {"t/A/A2/plot.plt.bak", 7, false}, {"t/zove.plt", 7, false},
-        {"t/.hid/plot.plt", 7, false}, {"outside/plot.plt", 7, false},
-        {"plot.plt", 7, false},       // beside the start directory, not in it
+        {"t/plot.plt", 1000, true},
+        {"t/A/Plot.Plt", 2345, true},
+        {"t/A/A1/PLOT.PLT", 10, true},
+        {"t/B/plot.plt", 5, true},  // read-only
+        {"t/A/A2/plot.plt.bak", 7, false},
+        {"t/zove.plt", 7, false},
+        {"t/.hid/plot.plt", 7, false},
+        {"outside/plot.plt", 7, false},
+        {"plot.plt", 7, false},  // beside the start directory, not in it
     };
     for (const File& f : files) tmp.write(f.name, std::string(f.size, 'p'));
     chmod((tmp / "t/B/plot.plt").c_str(), 0444);
@@ -81,9 +85,9 @@ TEST(Sweeper, WalksTheTreeDeletingEveryPlotFile) {
     auto ev = events(r.screen);
     EXPECT_EQ(with_prefix(ev, "Searching "),
               (std::set<std::string>{"t/", "t/A/", "t/A/A1/", "t/A/A2/", "t/B/"}));
-    EXPECT_EQ(with_prefix(ev, "Removing "),
-              (std::set<std::string>{"t/Plot.plt", "t/A/Plot.plt", "t/A/A1/Plot.plt",
-                                     "t/B/Plot.plt"}));
+    EXPECT_EQ(
+        with_prefix(ev, "Removing "),
+        (std::set<std::string>{"t/Plot.plt", "t/A/Plot.plt", "t/A/A1/Plot.plt", "t/B/Plot.plt"}));
     expect_depth_first(ev);
     for (const File& f : files) EXPECT_EQ(tmp.exists(f.name), !f.deleted) << f.name;
 }
@@ -91,7 +95,8 @@ TEST(Sweeper, WalksTheTreeDeletingEveryPlotFile) {
 TEST(Sweeper, TotalCountsFilesBeyondTwoGigabytes) {
     testkit::TempDir tmp;
     fs::create_directories(tmp / "t/big");
-    for (auto [name, size] : {std::pair{"t/plot.plt", 3ull << 30}, {"t/big/PLOT.plt", 2ull << 30}}) {
+    for (auto [name, size] :
+         {std::pair{"t/plot.plt", 3ull << 30}, {"t/big/PLOT.plt", 2ull << 30}}) {
         tmp.write(name, "");
         ASSERT_EQ(truncate((tmp / name).c_str(), static_cast<off_t>(size)), 0);  // sparse
     }
@@ -117,7 +122,9 @@ TEST(Sweeper, UsageAndStartPaths) {
          false},
         {{"missing"}, banner + "\rSearching missing/\r0 Bytes recoverd\r\n", false},
         {{""}, banner + "\rSearching \rRemoving Plot.plt\r\n\r5 Bytes recoverd\r\n", true},
-        {{}, banner + "\rSearching " + here + "\rRemoving " + here + "Plot.plt\r\n\r5 Bytes recoverd\r\n",
+        {{},
+         banner + "\rSearching " + here + "\rRemoving " + here +
+             "Plot.plt\r\n\r5 Bytes recoverd\r\n",
          true},
     };
     for (const Case& c : cases) {
@@ -135,8 +142,9 @@ TEST(Sweeper, APlotFileThatCannotBeDeletedEndsTheRun) {
     fs::create_directories(tmp / "t/Plot.plt");
     auto r = testkit::run("Sweeper", {"t/"}, "", tmp.path());
     EXPECT_EQ(r.exit_code, 5);
-    EXPECT_EQ(r.screen, banner + "\rSearching t/\rRemoving t/Plot.plt\r\n"
-                                 "Runtime error 5 at deleting t/Plot.plt.\r\n");
+    EXPECT_EQ(r.screen, banner +
+                            "\rSearching t/\rRemoving t/Plot.plt\r\n"
+                            "Runtime error 5 at deleting t/Plot.plt.\r\n");
 }
 
 TEST(Sweeper, OnATerminalTheStatusLineIsRewrittenInPlace) {
@@ -148,8 +156,9 @@ TEST(Sweeper, OnATerminalTheStatusLineIsRewrittenInPlace) {
     // Each status line and the total line clear the rest of their screen line.
     const std::regex erase("\x1b\\[[0-9]*[XK]");
     std::string marked = std::regex_replace(r.screen, erase, "#");
-    EXPECT_EQ(marked, banner + "\rSearching t/#\rSearching t/a/#"
-                               "\rRemoving t/a/Plot.plt\r\n\r3 Bytes recoverd#\r\n")
+    EXPECT_EQ(marked, banner +
+                          "\rSearching t/#\rSearching t/a/#"
+                          "\rRemoving t/a/Plot.plt\r\n\r3 Bytes recoverd#\r\n")
         << r.screen;
 }
 

@@ -2,8 +2,8 @@
 
 #include "platform/console.h"
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -250,7 +250,8 @@ TerminalView view_terminal(const std::string& bytes) {
             if (!params.empty() && params[0] == '?') continue;  // modes
             std::vector<int> n;
             std::stringstream in(params);
-            for (std::string part; std::getline(in, part, ';');) n.push_back(part.empty() ? 0 : std::stoi(part));
+            for (std::string part; std::getline(in, part, ';');)
+                n.push_back(part.empty() ? 0 : std::stoi(part));
             auto arg = [&](std::size_t k, int fallback) {
                 return k < n.size() && n[k] > 0 ? n[k] : fallback;
             };
@@ -273,8 +274,7 @@ TerminalView view_terminal(const std::string& bytes) {
                     if (code == 0) background = -1;
                     if (code >= 40 && code <= 47) background = code - 40;
                 }
-                view.colours_reset = background == -1 &&
-                                     (n.back() == 0 || params.empty());
+                view.colours_reset = background == -1 && (n.back() == 0 || params.empty());
                 break;
             }
             continue;

@@ -91,12 +91,14 @@ TEST(VecGrid, HelpWithItsPause) {
     testkit::TempDir dir;
     auto run = testkit::run("Vec_Grid", {}, "", dir.path());
     EXPECT_EQ(run.exit_code, 1);
-    const std::string pause = "   Vec_Grid Infile Outfile /dB 20 -40 40\r\n--more--\r        \r\r\n";
+    const std::string pause =
+        "   Vec_Grid Infile Outfile /dB 20 -40 40\r\n--more--\r        \r\r\n";
     EXPECT_EQ(run.screen.rfind("Program Vec_Grid:\r\n\r\nThis program creates a plot file", 0), 0u);
     EXPECT_NE(run.screen.find("   Vec_Grid Infile Outfile [/dB dBfactor dBmin dBmax]\r\n\r\n"),
               std::string::npos);
-    EXPECT_NE(run.screen.find("on the screen).  For example,\r\n\r\n" + pause +
-                              "would create a plot file, named Outfile.dat, from data in Infile.dat,\r\n"),
+    EXPECT_NE(run.screen.find(
+                  "on the screen).  For example,\r\n\r\n" + pause +
+                  "would create a plot file, named Outfile.dat, from data in Infile.dat,\r\n"),
               std::string::npos);
     EXPECT_TRUE(run.screen.ends_with(
         "file that exceed dBmax will be clipped to dBmax.\r\n\r\n"
@@ -109,7 +111,8 @@ TEST(VecGrid, HelpWithItsPause) {
         "should be approximately square, and no adjustments should be necessary.\r\n"
         "This program is intended for showing trends within a matrix, and not for\r\n"
         "exhibiting precise vector angle and magnitude information.\r\n"));
-    EXPECT_EQ(std::count(run.screen.begin(), run.screen.end(), '\n'), 40);  // 41 items, one the pause
+    EXPECT_EQ(std::count(run.screen.begin(), run.screen.end(), '\n'),
+              40);  // 41 items, one the pause
 }
 
 TEST(VecGrid, OneElementOnTheLinearScaleWithTheHeaderCopied) {
@@ -176,15 +179,14 @@ TEST(VecGrid, DotsForZerosAndDecibelClipping) {
     c = convert(crlf("2\n3\n0\n10\n0.001\n0\n0\n0\n"), {"/dB", "20", "-40", "0"});
     ASSERT_EQ(c.run.exit_code, 0);
     const char* one = " 1.0000000000E+00";
-    EXPECT_EQ(c.output,
-              crlf("3\n5\n" +
-                   curve(true, {one, one, one, one, one, one, one, one, one, one}) +
-                   curve(false, {" 2.0000000000E+00", one, " 2.5000000000E+00", one,
-                                 " 2.3750000000E+00", " 9.8750000000E-01", " 2.5000000000E+00",
-                                 one, " 2.3750000000E+00", " 1.0125000000E+00"}) +
-                   curve(false, {" 3.0000000000E+00", one, " 3.0000000000E+00", one,
-                                 " 3.0000000000E+00", one, " 3.0000000000E+00", one,
-                                 " 3.0000000000E+00", one})));
+    EXPECT_EQ(
+        c.output,
+        crlf("3\n5\n" + curve(true, {one, one, one, one, one, one, one, one, one, one}) +
+             curve(false, {" 2.0000000000E+00", one, " 2.5000000000E+00", one, " 2.3750000000E+00",
+                           " 9.8750000000E-01", " 2.5000000000E+00", one, " 2.3750000000E+00",
+                           " 1.0125000000E+00"}) +
+             curve(false, {" 3.0000000000E+00", one, " 3.0000000000E+00", one, " 3.0000000000E+00",
+                           one, " 3.0000000000E+00", one, " 3.0000000000E+00", one})));
 }
 
 TEST(VecGrid, OptionsAndTheirErrors) {
@@ -275,7 +277,8 @@ TEST(VecGrid, WideMatricesBeyondTheOldLimits) {
     for (int j : {1, 4097, columns}) {
         SCOPED_TRACE("column " + std::to_string(j));
         double dx = j * 0.5 / columns;
-        expect_arrow(got[static_cast<std::size_t>(j - 1)], arrow(j, 1, dx, 0, dx / columns, 0), 1e-6);
+        expect_arrow(got[static_cast<std::size_t>(j - 1)], arrow(j, 1, dx, 0, dx / columns, 0),
+                     1e-6);
     }
 }
 

@@ -261,11 +261,13 @@ TEST(Xy2Circ, RadialScalesAtTheirEdges) {
         double radius;
     };
     const Case cases[] = {
-        {"0", "5", "2", 0},      {"0", "5", "7", 2},       {"0", "-1.5", "-1", 0.5},
-        {"1", "-40", "0", 0},    {"1", "-40", "-3", 0},    {"1", "-40", "100", 60},
-        {"1", "-40", "1e-5", 0}, {"2", "-60", "-0.01", 20}, {"2", "-60", "0.01", 20},
-        {"2", "-60", "0", 0},    {"3", "0", "1000", 3},    {"3", "0", "-5", 0},
-        {"3", "0", "0.5", 0},    {"3", "-2", "0.5", 2 + std::log10(0.5)},
+        {"0", "5", "2", 0},       {"0", "5", "7", 2},
+        {"0", "-1.5", "-1", 0.5}, {"1", "-40", "0", 0},
+        {"1", "-40", "-3", 0},    {"1", "-40", "100", 60},
+        {"1", "-40", "1e-5", 0},  {"2", "-60", "-0.01", 20},
+        {"2", "-60", "0.01", 20}, {"2", "-60", "0", 0},
+        {"3", "0", "1000", 3},    {"3", "0", "-5", 0},
+        {"3", "0", "0.5", 0},     {"3", "-2", "0.5", 2 + std::log10(0.5)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("type ") + c.type + ", min " + c.min + ", magnitude " +
@@ -320,10 +322,11 @@ TEST(Xy2Circ, HeaderLabelsPatternsAndDirectivesCopiedByteForByte) {
     c = convert(crlf(nine), {"0", "0", "0", "1"});
     plot = parse(c.output, 2);
     std::vector<std::string> patterns;
-    for (int i = 0; i < 9; ++i) patterns.push_back(plot.curves[static_cast<std::size_t>(i)].directive);
-    EXPECT_EQ(patterns, (std::vector<std::string>{"", "dotted 170", "dotted 238", "dotted 252",
-                                                  "dotted 204", "dotted 250", "dotted 246",
-                                                  "dotted 250", "dotted 255"}));
+    for (int i = 0; i < 9; ++i)
+        patterns.push_back(plot.curves[static_cast<std::size_t>(i)].directive);
+    EXPECT_EQ(patterns,
+              (std::vector<std::string>{"", "dotted 170", "dotted 238", "dotted 252", "dotted 204",
+                                        "dotted 250", "dotted 246", "dotted 250", "dotted 255"}));
 }
 
 TEST(Xy2Circ, NoCirclesPutsTheGridAtTheCentre) {
@@ -364,7 +367,8 @@ TEST(Xy2Circ, RefusalsBeforeAnyFileIsTouched) {
         {{"in", "out", "-1", "0", "1", "1"}, "Error: output type -1 is not valid.\r\n"},
         {{"in", "out", "0", "0", "-1", "1"},
          "Error: the number of circles must not be negative.\r\n"},
-        {{"none", "out", "0", "0", "1", "1"}, "Error: none.dat does not exist.  Program Halted.\r\n"},
+        {{"none", "out", "0", "0", "1", "1"},
+         "Error: none.dat does not exist.  Program Halted.\r\n"},
         {{"in", "in.dat", "0", "0", "1", "1"},
          "Error: the input file cannot be the same as the output file.\r\n"},
         {{"in", "./in.dat", "0", "0", "1", "1"},
@@ -407,7 +411,8 @@ TEST(Xy2Circ, OverwriteQuestion) {
 TEST(Xy2Circ, BadInput) {
     auto c = convert(crlf("1\n2\ny\nn\n0\n1\nd\nd\nvolts\n2\n"), {"0", "0", "1", "1"});
     EXPECT_EQ(c.run.exit_code, 1);
-    EXPECT_EQ(c.run.screen, crlf("Error in input data file: the line\nvolts\nis not a valid number.\n"));
+    EXPECT_EQ(c.run.screen,
+              crlf("Error in input data file: the line\nvolts\nis not a valid number.\n"));
 
     c = convert(crlf("1\n-1\n1\n2\nlabel\nmany\n"), {"0", "0", "1", "1"});
     EXPECT_EQ(c.run.exit_code, 106);

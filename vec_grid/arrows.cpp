@@ -17,8 +17,8 @@ namespace {
 template <typename Visit>
 void for_each_element(TextFile& input, MatrixShape shape, Visit visit) {
     const std::int32_t rows = shape.lines / 2;
-    const std::size_t buffer = std::clamp<std::size_t>(std::size_t(std::max(shape.columns, 0)) * 32,
-                                                       512, 1 << 16);
+    const std::size_t buffer =
+        std::clamp<std::size_t>(std::size_t(std::max(shape.columns, 0)) * 32, 512, 1 << 16);
     TextFile real_parts;
     for (std::int32_t r = 1; r <= rows; ++r) {
         std::uint64_t start = input.tell();

@@ -181,7 +181,8 @@ public:
             output_.write_line("-1");
             write_real(output_, static_cast<double>(n * (0.01L * step)));
             write_real(output_, static_cast<double>(n * (0.03L * step) + c * step));
-            output_.write_line(format_fixed(static_cast<double>(plot_.minimum_value + c * step), 1));
+            output_.write_line(
+                format_fixed(static_cast<double>(plot_.minimum_value + c * step), 1));
             output_.write_line("-3");
             output_.write_line("1");
             output_.write_line("361");
@@ -228,7 +229,9 @@ void ask_overwrite(std::string_view name) {
     con::write(" already exists.  Overwrite? (y or n): ");
     for (;;) {
         std::string answer = kbd::read_line();
-        char c = answer.empty() ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(answer[0])));
+        char c = answer.empty()
+                     ? ' '
+                     : static_cast<char>(std::toupper(static_cast<unsigned char>(answer[0])));
         if (c == 'Y') return;
         if (c == 'N') end_with_error("Program halted.");
         con::write("Please enter y or n: ");

@@ -10,7 +10,7 @@ class TextFile;
 struct PolarPlot {
     bool logarithmic = false;  // a decibel or logarithmic radial scale
     long double factor = 1;    // 10 or 20 for decibels, 1 for log10
-    double minimum_value = 0;            // the value at the centre
+    double minimum_value = 0;  // the value at the centre
     std::int32_t circles = 0;  // N, the number of range circles
     double step = 0;           // radial distance from circle to circle
     bool degrees = false;      // angles in degrees, else radians

@@ -11,8 +11,8 @@ namespace con {
 
 void write(std::string_view cp437);
 void write_char(char c);
-void end_line();                    // CR LF
-void line(std::string_view cp437);  // text, then CR LF
+void end_line();                                            // CR LF
+void line(std::string_view cp437);                          // text, then CR LF
 void lines(std::initializer_list<std::string_view> texts);  // each as a line
 void flush();
 

@@ -1,10 +1,10 @@
 #include "files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <algorithm>
 #include <vector>
 
 #include "exit.h"
@@ -20,8 +20,7 @@ int error_from_errno(int errnum, std::string_view path, bool writing) {
         if (slash == std::string::npos) return kFileNotFound;
         std::string dir = slash == 0 ? "/" : p.substr(0, slash);
         struct stat st;
-        return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? kFileNotFound
-                                                                    : kPathNotFound;
+        return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? kFileNotFound : kPathNotFound;
     }
     case ENOTDIR:
     case ENAMETOOLONG:
@@ -281,7 +280,9 @@ bool TextFile::eof() {
 }
 
 namespace {
-bool ends_token(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == kCtrlZ; }
+bool ends_token(unsigned char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == kCtrlZ;
+}
 }  // namespace
 
 // Moves past the end of the current line; with keep, the line's first 255

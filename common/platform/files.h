@@ -88,7 +88,7 @@ public:
     void assign(std::string name) { name_ = std::move(name); }
     const std::string& name() const { return name_; }
 
-    void reset();    // opens for reading at the start (again, if open)
+    void reset();  // opens for reading at the start (again, if open)
     // Opens a second reading position in a file that base has open for
     // reading, at the given offset, with a buffer of buffer_size bytes. The
     // view shares base's file and must not outlive it.
@@ -101,8 +101,8 @@ public:
     // Reading. A line ends at CR (one LF after it is skipped) or at a lone LF;
     // a Ctrl-Z or the physical end ends the input.
     bool eof();
-    std::string read_line();   // the line's first 255 characters; the rest is skipped
-    void skip_line();          // the rest of the current line
+    std::string read_line();  // the line's first 255 characters; the rest is skipped
+    void skip_line();         // the rest of the current line
     // Skips blanks, tabs and line ends, then takes the run of characters up to
     // the next blank, tab or line end: the text of a number. Empty at the end.
     std::string read_token();

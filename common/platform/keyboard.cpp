@@ -1,7 +1,7 @@
 #include "keyboard.h"
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <deque>
 #include <poll.h>
@@ -22,18 +22,19 @@ struct Sequence {
     int scan;
 };
 constexpr Sequence kSequences[] = {
-    {"[A", kUp}, {"[B", kDown}, {"[C", kRight}, {"[D", kLeft},
-    {"OA", kUp}, {"OB", kDown}, {"OC", kRight}, {"OD", kLeft},
-    {"[H", kHome}, {"OH", kHome}, {"[1~", kHome}, {"[7~", kHome},
-    {"[F", kEnd}, {"OF", kEnd}, {"[4~", kEnd}, {"[8~", kEnd},
-    {"[2~", kIns}, {"[3~", kDel}, {"[5~", kPgUp}, {"[6~", kPgDn},
-    {"OP", kF1}, {"OQ", kF2}, {"OR", kF3}, {"OS", kF4},
-    {"[11~", kF1}, {"[12~", kF2}, {"[13~", kF3}, {"[14~", kF4}, {"[15~", kF5},
-    {"[17~", kF6}, {"[18~", kF7}, {"[19~", kF8}, {"[20~", kF9}, {"[21~", kF10},
-    {"[1;5A", kCtrlUp}, {"[1;5B", kCtrlDown}, {"[1;5C", kCtrlRight}, {"[1;5D", kCtrlLeft},
-    {"[1;5H", kCtrlHome}, {"[1;5F", kCtrlEnd}, {"[5;5~", kCtrlPgUp}, {"[6;5~", kCtrlPgDn},
-    {"[[A", kF1}, {"[[B", kF2}, {"[[C", kF3}, {"[[D", kF4}, {"[[E", kF5},  // Linux console
-    {"[23~", kF11}, {"[24~", kF12},
+    {"[A", kUp},           {"[B", kDown},        {"[C", kRight},       {"[D", kLeft},
+    {"OA", kUp},           {"OB", kDown},        {"OC", kRight},       {"OD", kLeft},
+    {"[H", kHome},         {"OH", kHome},        {"[1~", kHome},       {"[7~", kHome},
+    {"[F", kEnd},          {"OF", kEnd},         {"[4~", kEnd},        {"[8~", kEnd},
+    {"[2~", kIns},         {"[3~", kDel},        {"[5~", kPgUp},       {"[6~", kPgDn},
+    {"OP", kF1},           {"OQ", kF2},          {"OR", kF3},          {"OS", kF4},
+    {"[11~", kF1},         {"[12~", kF2},        {"[13~", kF3},        {"[14~", kF4},
+    {"[15~", kF5},         {"[17~", kF6},        {"[18~", kF7},        {"[19~", kF8},
+    {"[20~", kF9},         {"[21~", kF10},       {"[1;5A", kCtrlUp},   {"[1;5B", kCtrlDown},
+    {"[1;5C", kCtrlRight}, {"[1;5D", kCtrlLeft}, {"[1;5H", kCtrlHome}, {"[1;5F", kCtrlEnd},
+    {"[5;5~", kCtrlPgUp},  {"[6;5~", kCtrlPgDn}, {"[[A", kF1},         {"[[B", kF2},
+    {"[[C", kF3},          {"[[D", kF4},         {"[[E", kF5},  // Linux console
+    {"[23~", kF11},        {"[24~", kF12},
 };
 
 constexpr int kEscWaitMs = 50;
@@ -200,9 +201,7 @@ std::string read_plain_line() {
 
 }  // namespace
 
-std::string read_line() {
-    return term::input_is_tty() ? read_echoed_line() : read_plain_line();
-}
+std::string read_line() { return term::input_is_tty() ? read_echoed_line() : read_plain_line(); }
 
 int read_key() { return take_key(); }
 

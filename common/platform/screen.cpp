@@ -17,7 +17,7 @@ struct Cell {
 // The model.
 Cell cells[kRows][kColumns];
 int wx1 = 1, wy1 = 1, wx2 = kColumns, wy2 = kRows;  // window, absolute
-int cx = 1, cy = 1;                               // cursor, absolute
+int cx = 1, cy = 1;                                 // cursor, absolute
 std::uint8_t current = kNormalAttr;
 bool cursor_hidden = false;
 
@@ -32,7 +32,7 @@ bool drawing() { return sink ? sink_is_terminal : term::output_is_tty(); }
 // clears the whole screen the model is not tied to the terminal's top left:
 // the terminal's cursor stands for the model's and moves relative to it.
 bool synced = false;
-int tx = 1, ty = 1;     // the terminal's cursor in model positions; tx 81: after column 80
+int tx = 1, ty = 1;           // the terminal's cursor in model positions; tx 81: after column 80
 int term_attr = kNormalAttr;  // -1: not known
 int region_top = 0, region_bottom = 0;  // scroll region set; 0: none
 bool alternate = false;
@@ -97,7 +97,10 @@ void move_to(int x, int y) {
             emit("\r");
             tx = 1;
         }
-        for (int i = ty; i < y; ++i) emit(tx == 1 ? "\n" : "\x1b" "D");
+        for (int i = ty; i < y; ++i)
+            emit(tx == 1 ? "\n"
+                         : "\x1b"
+                           "D");
         if (x == 1 && tx != 1)
             emit("\r");
         else if (x > tx)
@@ -153,7 +156,9 @@ bool whole_screen() { return wx1 == 1 && wy1 == 1 && wx2 == kColumns && wy2 == k
 // line feed right after a carriage return goes out as itself, so that the
 // output reads as plain text.
 void emit_line_feed() {
-    emit(tx == 1 ? "\n" : "\x1b" "D");
+    emit(tx == 1 ? "\n"
+                 : "\x1b"
+                   "D");
 }
 
 void draw_scroll() {
@@ -198,7 +203,11 @@ void line_feed() {
 void restore_hook(bool reapply) {
     auto send = [](const char* s) { term::write_raw(s, static_cast<long>(std::strlen(s))); };
     if (!reapply) {
-        if (region_top) send("\x1b" "7\x1b[r\x1b" "8");
+        if (region_top)
+            send(
+                "\x1b"
+                "7\x1b[r\x1b"
+                "8");
         if (term_attr != kNormalAttr) send("\x1b[0m");
         if (cursor_hidden) send("\x1b[?25h");
         if (alternate) send("\x1b[?1049l");
@@ -338,9 +347,7 @@ void put(unsigned char c) {
     case '\b':
         if (cx > wx1) --cx;
         return;
-    case 7:
-        emit("\a");
-        return;
+    case 7: emit("\a"); return;
     }
     cells[cy - 1][cx - 1] = Cell{c, current};
     if (drawing()) {

@@ -30,8 +30,8 @@ constexpr std::uint8_t kNormalAttr = 0x07;  // light grey on black, as at start
 // Sets the window (absolute corners) and puts the cursor at its top left.
 // Corners outside the screen or crossed are ignored.
 void window(int x1, int y1, int x2, int y2);
-void clear();      // the window, in the current attribute; cursor to 1,1
-void clear_eol();  // from the cursor to the window's right edge; cursor stays
+void clear();              // the window, in the current attribute; cursor to 1,1
+void clear_eol();          // from the cursor to the window's right edge; cursor stays
 void go_to(int x, int y);  // relative to the window; ignored outside it
 int where_x();             // relative to the window
 int where_y();

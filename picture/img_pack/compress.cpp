@@ -51,15 +51,14 @@ void compress_picture(const std::string& picture_path) {
     // A compressed file longer than the expander takes cannot be turned back
     // into its picture, so the picture stays.
     if (compressed.size() > kCompressedBufferSize)
-        return report(compressed_name + " is longer than " +
-                      std::to_string(kCompressedBufferSize) + " bytes; " + picture_path +
-                      " is kept.");
+        return report(compressed_name + " is longer than " + std::to_string(kCompressedBufferSize) +
+                      " bytes; " + picture_path + " is kept.");
     if (binary::delete_file(picture_path) != 0) report(picture_path + " could not be deleted.");
 }
 
 void compress_directory(const std::string& directory, const std::string& pattern) {
-    constexpr int kAnyAttribute =
-        dir::kReadOnly | dir::kHidden | dir::kSystem | dir::kVolume | dir::kDirectory | dir::kArchive;
+    constexpr int kAnyAttribute = dir::kReadOnly | dir::kHidden | dir::kSystem | dir::kVolume |
+                                  dir::kDirectory | dir::kArchive;
     dir::SearchRec entry;
     int found = dir::find_first(directory + pattern, kAnyAttribute, entry);
     if (!directory.empty()) con::line("Directory: " + directory);
