@@ -5,50 +5,73 @@
 #include "platform/exit.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
+#include "program_help.h"
 #include "realfmt.h"
 #include "table.h"
 
 namespace {
 
+constexpr std::string_view kHelpPage1[] = {
+    "Program Col2Xy:  Read Table Scatter",
+    "",
+    "",
+    "Program Col2Xy provides an interface between the plotting",
+    "software and non-standard data files.  ZOVE expects data to",
+    "be in a data file in a particular format.  Data that is to be",
+    "plotted often comes in tabular form; this program will convert",
+    "data from tabular form to the ZOVE format.",
+    "",
+    "Col2Xy creates a ZOVE data file in Scatter format; program",
+    "Col2Seq is similar, except that a linear file is created.",
+    "",
+    "The command format is:",
+    "",
+    "  Col2Xy InFile OutFile [pairing indicators]",
+    "",
+    "The \"pairing indicators\" are optional (don't include the \"[\"",
+    "and \"]\" in the command) and indicate which columns are to be",
+    "paired together.  The default is to have the first column",
+    "indicate the x coordinate of the first data set; the second",
+    "column indicate the y coordinate of the first set; the third",
+    "and fourth column indicate the x and y coordinates of the",
+    "second set and so on.  If the \"pairing indicators\" are entered",
+    "as: \"3 5  4 2  1 6\", then the third and fifth columns will be",
+};
+constexpr std::string_view kHelpPage2[] = {
+    "the x and y coordinates of the first set, columns 4 and 2 will",
+    "form the second set, and columns 1 and 6 will form the third",
+    "data set.  Up to 4096 columns are allowed, though the \"pairing",
+    "indicators\" are limited to 8 numbers.  If pairing indicators are used,",
+    "then only those columns will be included in the output file, all other",
+    "columns will be ignored.",
+};
+
+constexpr UsageItem kParameters[] = {
+    {"InFile", "the text table (\".dat\" added to a name without an extension)"},
+    {"OutFile", "the plot data file of scatter curves to write"},
+    {"pairing indicators",
+     "2 to 8 column numbers, taken in pairs as the x and y columns of each curve "
+     "(default 1 2, 3 4, ...)"},
+};
+constexpr UsageItem kExitCodes[] = {
+    {"0", "the curves were written"},
+    {"1",
+     "the help screen (fewer than two parameters), an odd number of indicators, a "
+     "column the table lacks, fewer than two data rows, or H at the menu of a key "
+     "pressed during the run"},
+    {"N",
+     "Runtime error N of a failed file operation (2 file not found, 3 path not "
+     "found, 5 access denied, 101 write error, 106 invalid number)"},
+};
+constexpr Usage kUsage{"Col2Xy InFile OutFile [pairing indicators]", kParameters, kExitCodes};
+
 void show_help() {
     con::clear_screen();
-    con::lines({
-        "Program Col2Xy:  Read Table Scatter",
-        "",
-        "",
-        "Program Col2Xy provides an interface between the plotting",
-        "software and non-standard data files.  ZOVE expects data to",
-        "be in a data file in a particular format.  Data that is to be",
-        "plotted often comes in tabular form; this program will convert",
-        "data from tabular form to the ZOVE format.",
-        "",
-        "Col2Xy creates a ZOVE data file in Scatter format; program",
-        "Col2Seq is similar, except that a linear file is created.",
-        "",
-        "The command format is:",
-        "",
-        "  Col2Xy InFile OutFile [pairing indicators]",
-        "",
-        "The \"pairing indicators\" are optional (don't include the \"[\"",
-        "and \"]\" in the command) and indicate which columns are to be",
-        "paired together.  The default is to have the first column",
-        "indicate the x coordinate of the first data set; the second",
-        "column indicate the y coordinate of the first set; the third",
-        "and fourth column indicate the x and y coordinates of the",
-        "second set and so on.  If the \"pairing indicators\" are entered",
-        "as: \"3 5  4 2  1 6\", then the third and fifth columns will be",
-    });
+    con::lines(kHelpPage1);
     // The key stays unread; the next line overwrites the prompt.
     con::write("Hit any key to continue...\r");
     kbd::wait_key();
-    con::lines({
-        "the x and y coordinates of the first set, columns 4 and 2 will",
-        "form the second set, and columns 1 and 6 will form the third",
-        "data set.  Up to 4096 columns are allowed, though the \"pairing",
-        "indicators\" are limited to 8 numbers.  If pairing indicators are used,",
-        "then only those columns will be included in the output file, all other",
-        "columns will be ignored.",
-    });
+    con::lines(kHelpPage2);
 }
 
 Pairing read_pairing() {
@@ -79,6 +102,7 @@ void report_single_row(int width, const std::string& row) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    answer_help_and_version(argc, argv, "Col2Xy", {kHelpPage1, kHelpPage2}, kUsage);
     start_program(argc, argv);
     if (param_count() < 2) end_with_help(show_help);
     TextFile input, output;

@@ -11,6 +11,7 @@
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "plot_rules.h"
+#include "program_help.h"
 
 std::string box_top, box_bottom, blanks;
 
@@ -243,10 +244,11 @@ void title_screen() {
     empty_line();
     screen::text_color(kBrightWhite);
     // Author, first version, last revision, version number.
-    for (std::string_view credit :
-         {"Written by the Plot Suite team", "First version: December 2026",
-          "Last revision: December 2026", "Version 1.0"})
-        con::line(indent + std::string(credit));
+    const std::string version = "Version " + std::string(suite_version());
+    const std::string_view credits[] = {"Written by the Plot Suite team",
+                                        "First version: December 2026",
+                                        "Last revision: December 2026", version};
+    for (std::string_view credit : credits) con::line(indent + std::string(credit));
     empty_line();
     empty_line();
 }

@@ -7,8 +7,33 @@
 #include "platform/console.h"
 #include "platform/exit.h"
 #include "plot_rules.h"
+#include "program_help.h"
+
+namespace {
+
+constexpr std::string_view kHelpText[] = {
+    "Program Install",
+    "",
+    "This program installs the plotting package in the graphics directory,",
+    "the directory that holds the package's programs and this program's own",
+    "file Install: run it from there.  It writes the batch files Plot.bat,",
+    "Two_d.bat, Three_d.bat and Scatter.bat, asks about the screen, the",
+    "printers, disk paging and the plot settings, and writes the answers to",
+    "Environ.par.  Every answer is a line of the keyboard input, except the",
+    "orientation, which is one key.",
+};
+
+constexpr UsageItem kExitCodes[] = {
+    {"0", "the installation is complete"},
+    {"1", "not started in the graphics directory, or the keyboard input ended"},
+    {"N", "Runtime error N of a file that cannot be written (5 access denied, 101 write error)"},
+};
+constexpr Usage kUsage{"Install", {}, kExitCodes};
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    answer_help_and_version(argc, argv, "Install", {kHelpText}, kUsage);
     start_program(argc, argv);  // the parameters are not used
     Settings settings;
     start_screen();

@@ -5,26 +5,42 @@
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "plotfile.h"
+#include "program_help.h"
 #include "table.h"
 
 namespace {
 
+constexpr std::string_view kHelpText[] = {
+    "",
+    "Program ListCols: Make a table from a plot file",
+    "",
+    "This program generates a table from an input data file.",
+    "The data file must be in linear plot (i.e. not scatter plot",
+    "format.  The maximum number of lines is unlimited; the",
+    "number of data items per line is 4096, though more than",
+    "about 20 items becomes unreasonable for a formatted table.",
+    "The input data must be real.",
+    "",
+    "The calling format is: ListCols InFile OutFile",
+    "",
+};
+
+constexpr UsageItem kParameters[] = {
+    {"InFile", "a plot data file in linear layout (\".dat\" added to a name without an extension)"},
+    {"OutFile", "the text table to write; the format string is read from standard input"},
+};
+constexpr UsageItem kExitCodes[] = {
+    {"0", "the table was written; also after a header error, with its message"},
+    {"1", "the help screen (no parameters), or the keyboard input ended"},
+    {"N",
+     "Runtime error N of a failed file operation (2 file not found, 3 path not "
+     "found, 5 access denied, 101 write error, 106 invalid number)"},
+};
+constexpr Usage kUsage{"ListCols InFile OutFile", kParameters, kExitCodes};
+
 void show_help() {
     con::clear_screen();
-    con::lines({
-        "",
-        "Program ListCols: Make a table from a plot file",
-        "",
-        "This program generates a table from an input data file.",
-        "The data file must be in linear plot (i.e. not scatter plot",
-        "format.  The maximum number of lines is unlimited; the",
-        "number of data items per line is 4096, though more than",
-        "about 20 items becomes unreasonable for a formatted table.",
-        "The input data must be real.",
-        "",
-        "The calling format is: ListCols InFile OutFile",
-        "",
-    });
+    con::lines(kHelpText);
 }
 
 std::string ask_format() {
@@ -47,6 +63,7 @@ std::string ask_format() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    answer_help_and_version(argc, argv, "ListCols", {kHelpText}, kUsage);
     start_program(argc, argv);
     if (param_count() == 0) end_with_help(show_help);
     TextFile input, output;

@@ -7,18 +7,38 @@
 #include "platform/exit.h"
 #include "platform/files.h"
 #include "plotfile.h"
+#include "program_help.h"
 
 namespace {
+
+constexpr std::string_view kHelpText[] = {
+    "Program Put_label",
+    "This program adds text to a plot.  The calling format is:",
+    "   Put_Label InputFile OutputFile",
+    "The text fields may then be edited.",
+};
+
+constexpr UsageItem kParameters[] = {
+    {"InputFile",
+     "the plot data file whose labels are edited (\".dat\" added to a name without "
+     "an extension)"},
+    {"OutputFile", "the file written anew with the edited labels; not the input"},
+};
+constexpr UsageItem kExitCodes[] = {
+    {"0", "the file was written; also after a header error, with its message"},
+    {"1",
+     "the help screen (no parameters), the same file named twice, or the keyboard "
+     "input ended"},
+    {"N",
+     "Runtime error N of a failed file operation (2 file not found, 3 path not "
+     "found, 5 access denied, 101 write error, 106 invalid number)"},
+};
+constexpr Usage kUsage{"Put_Label InputFile OutputFile", kParameters, kExitCodes};
 
 void show_help() {
     con::clear_screen();
     con::end_line();
-    for (const char* text : {
-             "Program Put_label",
-             "This program adds text to a plot.  The calling format is:",
-             "   Put_Label InputFile OutputFile",
-             "The text fields may then be edited.",
-         }) {
+    for (std::string_view text : kHelpText) {
         con::line(text);
         con::end_line();
     }
@@ -27,6 +47,7 @@ void show_help() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    answer_help_and_version(argc, argv, "Put_Label", {kHelpText}, kUsage);
     start_program(argc, argv);
     if (param_count() == 0) end_with_help(show_help);
     save_screen();

@@ -8,10 +8,27 @@
 
 #include "platform/exit.h"
 #include "platform/files.h"
+#include "program_help.h"
 
 static_assert(std::numeric_limits<float>::is_iec559, "records are IEEE single precision");
 
 namespace {
+
+constexpr std::string_view kHelpText[] = {
+    "Program Raw_Demo",
+    "",
+    "This program writes the file Raw_Demo.dat in the current directory, an",
+    "example of a plot data file in its binary form: every item is a 4-byte",
+    "single-precision number with its least significant byte first.  An",
+    "existing Raw_Demo.dat is replaced.  Nothing is written on the screen.",
+};
+constexpr UsageItem kExitCodes[] = {
+    {"0", "Raw_Demo.dat was written"},
+    {"N",
+     "Runtime error N of Raw_Demo.dat that cannot be created or written (5 access "
+     "denied, 101 write error)"},
+};
+constexpr Usage kUsage{"Raw_Demo", {}, kExitCodes};
 
 // TextFile writes the bytes it is given as they are; only end_line adds CR LF.
 void write_real(TextFile& file, float value) {
@@ -32,7 +49,8 @@ void write_text(TextFile& file, const std::string& text, float terminator) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    answer_help_and_version(argc, argv, "Raw_Demo", {kHelpText}, kUsage);
     const float flag = -1.0f, terminator = 0.0f;
     const std::string title_1 = "Binary data file: example data";
     const std::string title_2 = "(This label is included in the data file)";

@@ -10,8 +10,26 @@
 #include "platform/files.h"
 #include "platform/screen.h"
 #include "platform/terminal.h"
+#include "program_help.h"
 
 namespace {
+
+constexpr std::string_view kBanner[] = {"Sweeper utility    --   Removes all plot.PLT files"};
+constexpr std::string_view kUsageLines[] = {
+    "Usage:    sweeper [pathname]",
+    " pathname  - directory to start searching through",
+    "             the directory (and all subdirectories) are searched for",
+    "             ZOVE.PLT files and the files found are deleted",
+};
+constexpr UsageItem kParameters[] = {
+    {"pathname", "the directory whose tree is swept (default: the current one)"},
+    {"?", "show the usage and delete nothing"},
+};
+constexpr UsageItem kExitCodes[] = {
+    {"0", "the tree was swept, or the usage was shown"},
+    {"N", "Runtime error N of a plot file that cannot be deleted (5 access denied)"},
+};
+constexpr Usage kUsage{"Sweeper [pathname]", kParameters, kExitCodes};
 
 std::int64_t total_size = 0;
 
@@ -59,16 +77,14 @@ void search_directory(const std::string& path) {
 
 void show_usage() {
     con::end_line();
-    con::line("Usage:    sweeper [pathname]");
-    con::line(" pathname  - directory to start searching through");
-    con::line("             the directory (and all subdirectories) are searched for");
-    con::line("             ZOVE.PLT files and the files found are deleted");
+    con::lines(kUsageLines);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    con::line("Sweeper utility    --   Removes all plot.PLT files");
+    answer_help_and_version(argc, argv, "Sweeper", {kBanner, kUsageLines}, kUsage);
+    con::lines(kBanner);
     std::string start = argc > 1 ? argv[1] : dos::current_directory();
     if (argc > 1 && start == "?") {
         show_usage();

@@ -8,55 +8,82 @@
 #include "platform/exit.h"
 #include "platform/files.h"
 #include "plotfile.h"
+#include "program_help.h"
 
 namespace {
 
+constexpr std::string_view kHelpPage1[] = {
+    "Program Vec_Grid:",
+    "",
+    "This program creates a plot file for a matrix.  The resulting data file",
+    "may be plotted with the command ZOVE HEADER OUTFILE where HEADER is a",
+    "scatter plot header file, and OUTFILE is the output of this program.",
+    "",
+    "The calling format of Vec_Grid is:",
+    "",
+    "   Vec_Grid Infile Outfile [/dB dBfactor dBmin dBmax]",
+    "",
+    "where Infile is an input file that is in complex plot file format.  The",
+    "/dB option makes it possible to plot the matrix values in decibels.  The",
+    "angle of the vector is the same as for the non-dB case, but, the magnitude",
+    "of the vector is changed to a dB scale.  If /dB is specified, then the dB",
+    "factor, dBmin, and dBmax should also be specified.  The dB factor should",
+    "normally be either 10 or 20, for 10*log10(data) or 20*log10(data), though any",
+    "factor may be used.  Using dbfactor=1 results in a log scale (still log base",
+    "10).  The dB minimum indicates the minimum dB value; values less than the",
+    "specified minimum will be plotted as vectors with zero magnitude (as dots",
+    "on the screen).  For example,",
+    "",
+    "   Vec_Grid Infile Outfile /dB 20 -40 40",
+};
+constexpr std::string_view kHelpPage2[] = {
+    "",
+    "would create a plot file, named Outfile.dat, from data in Infile.dat,",
+    "converting the magnitudes of the complex vectors to decibels using",
+    "20*log(data), where a plotted vector of zero length (a dot) would",
+    "correspond to a vector of magnitude -40 dB or less, and the largest",
+    "vector on the plot would correspond to 40 dB (or less if none of the",
+    "vectors in the input data file were that large).  Any values in the data",
+    "file that exceed dBmax will be clipped to dBmax.",
+    "",
+    "Note that the angle of the displayed vectors is dependent on the dimensions",
+    "of the resulting plot.  The vector angles should be approximately correct",
+    "for a square plot; if the plot is twice as long as it is high, then the",
+    "vector angles will be distorted accordingly.  For printed plots, the plot",
+    "dimensions may be set using the /HS option, or by changing the vertical and",
+    "horizontal pixels using PARMTOOL.  For screen plots, the plotted area",
+    "should be approximately square, and no adjustments should be necessary.",
+    "This program is intended for showing trends within a matrix, and not for",
+    "exhibiting precise vector angle and magnitude information.",
+};
+
+constexpr UsageItem kParameters[] = {
+    {"Infile",
+     "a complex matrix: a plot data file in complex layout (\".dat\" added to a name "
+     "without an extension)"},
+    {"Outfile", "the scatter file of arrows to write"},
+    {"/dB dBfactor dBmin dBmax",
+     "arrow lengths of dBfactor * log10 of the magnitude, a dot at dBmin or below, "
+     "the longest arrow at dBmax or above"},
+};
+constexpr UsageItem kExitCodes[] = {
+    {"0",
+     "the arrows were written; also after a header error, with its message, and "
+     "after Esc at the help screen's pause"},
+    {"1",
+     "the help screen (no parameters), an option other than /dB, dBmin not below "
+     "dBmax, or an odd line count"},
+    {"N",
+     "Runtime error N of a failed file operation (2 file not found, 3 path not "
+     "found, 5 access denied, 101 write error, 106 invalid number)"},
+};
+constexpr Usage kUsage{"Vec_Grid Infile Outfile [/dB dBfactor dBmin dBmax]", kParameters,
+                       kExitCodes};
+
 void show_help() {
-    con::lines({
-        "Program Vec_Grid:",
-        "",
-        "This program creates a plot file for a matrix.  The resulting data file",
-        "may be plotted with the command ZOVE HEADER OUTFILE where HEADER is a",
-        "scatter plot header file, and OUTFILE is the output of this program.",
-        "",
-        "The calling format of Vec_Grid is:",
-        "",
-        "   Vec_Grid Infile Outfile [/dB dBfactor dBmin dBmax]",
-        "",
-        "where Infile is an input file that is in complex plot file format.  The",
-        "/dB option makes it possible to plot the matrix values in decibels.  The",
-        "angle of the vector is the same as for the non-dB case, but, the magnitude",
-        "of the vector is changed to a dB scale.  If /dB is specified, then the dB",
-        "factor, dBmin, and dBmax should also be specified.  The dB factor should",
-        "normally be either 10 or 20, for 10*log10(data) or 20*log10(data), though any",
-        "factor may be used.  Using dbfactor=1 results in a log scale (still log base",
-        "10).  The dB minimum indicates the minimum dB value; values less than the",
-        "specified minimum will be plotted as vectors with zero magnitude (as dots",
-        "on the screen).  For example,",
-        "",
-        "   Vec_Grid Infile Outfile /dB 20 -40 40",
-    });
+    con::lines(kHelpPage1);
     more_pause();
-    con::lines({
-        "",
-        "would create a plot file, named Outfile.dat, from data in Infile.dat,",
-        "converting the magnitudes of the complex vectors to decibels using",
-        "20*log(data), where a plotted vector of zero length (a dot) would",
-        "correspond to a vector of magnitude -40 dB or less, and the largest",
-        "vector on the plot would correspond to 40 dB (or less if none of the",
-        "vectors in the input data file were that large).  Any values in the data",
-        "file that exceed dBmax will be clipped to dBmax.",
-        "",
-        "Note that the angle of the displayed vectors is dependent on the dimensions",
-        "of the resulting plot.  The vector angles should be approximately correct",
-        "for a square plot; if the plot is twice as long as it is high, then the",
-        "vector angles will be distorted accordingly.  For printed plots, the plot",
-        "dimensions may be set using the /HS option, or by changing the vertical and",
-        "horizontal pixels using PARMTOOL.  For screen plots, the plotted area",
-        "should be approximately square, and no adjustments should be necessary.",
-        "This program is intended for showing trends within a matrix, and not for",
-        "exhibiting precise vector angle and magnitude information.",
-    });
+    con::lines(kHelpPage2);
 }
 
 DecibelScale get_decibel_scale() {
@@ -78,6 +105,7 @@ DecibelScale get_decibel_scale() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    answer_help_and_version(argc, argv, "Vec_Grid", {kHelpPage1, kHelpPage2}, kUsage);
     start_program(argc, argv);
     if (param_count() == 0) end_with_help(show_help);
     std::string input_name, output_name;

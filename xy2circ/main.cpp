@@ -5,47 +5,79 @@
 #include "platform/exit.h"
 #include "platform/files.h"
 #include "polar.h"
+#include "program_help.h"
 #include "realfmt.h"
 
 namespace {
 
+constexpr std::string_view kHelpPage1[] = {
+    "",
+    "  Program Xy2Circ",
+    "",
+    "  This program reads in a file in plot format and writes out another",
+    "  file in scatter plot format which will produce a polar plot.  The input",
+    "  file should be is scatter format, with the horizontal value indicating",
+    "  the angle and the vertical value indicating the magnitude.",
+    "",
+    "Command syntax:",
+    "  Xy2Circ infile outfile output_type min num_circles step [/deg]",
+    "",
+    "Where",
+    "      output_type = 0 - linear scale",
+    "                    1 - db scale, *10",
+    "                    2 - db scale, *20",
+    "                    3 - log scale",
+    "      min         = The value of the center circle",
+    "      num_circles = The number of circles to mark on the plot",
+    "      step        = The step size from circle to circle",
+    "      [/deg]      = Option to indicate angles are in degrees",
+    "      [/alt]      = Alternate orientation: 0 up, increases clockwise",
+    "",
+};
+constexpr std::string_view kHelpPage2[] = {
+    "The angles are normally 0 degrees to the left, increasing angle counter-",
+    "clockwise.  If /alt is used, then 0 degrees is straight up, and the angle",
+    "increses clockwise.",
+    "",
+};
+
+constexpr UsageItem kParameters[] = {
+    {"infile",
+     "scatter curves of (angle, magnitude) points (\".dat\" added to a name without "
+     "an extension)"},
+    {"outfile", "the polar plot to write; an existing file after a yes"},
+    {"output_type", "the radial scale: 0 linear, 1 10*log10, 2 20*log10, 3 log10"},
+    {"min", "the value at the centre"},
+    {"num_circles", "the number of range circles"},
+    {"step", "the step from one circle to the next"},
+    {"/deg", "angles in degrees (any later parameter holding a d)"},
+    {"/alt", "0 straight up, angles growing clockwise (one holding an a)"},
+};
+constexpr UsageItem kExitCodes[] = {
+    {"0",
+     "the plot was written; also after a header error, with its message, and after "
+     "Esc at the help screen's pause"},
+    {"1",
+     "the help screen (no parameters), an output type other than 0 to 3, a negative "
+     "number of circles, a missing input, the same file named twice, no to the "
+     "overwrite question, or a line that is no number"},
+    {"N",
+     "Runtime error N of a failed file operation (2 file not found, 3 path not "
+     "found, 5 access denied, 101 write error, 106 invalid number)"},
+};
+constexpr Usage kUsage{"Xy2Circ infile outfile output_type min num_circles step [/deg] [/alt]",
+                       kParameters, kExitCodes};
+
 void show_help() {
-    con::lines({
-        "",
-        "  Program Xy2Circ",
-        "",
-        "  This program reads in a file in plot format and writes out another",
-        "  file in scatter plot format which will produce a polar plot.  The input",
-        "  file should be is scatter format, with the horizontal value indicating",
-        "  the angle and the vertical value indicating the magnitude.",
-        "",
-        "Command syntax:",
-        "  Xy2Circ infile outfile output_type min num_circles step [/deg]",
-        "",
-        "Where",
-        "      output_type = 0 - linear scale",
-        "                    1 - db scale, *10",
-        "                    2 - db scale, *20",
-        "                    3 - log scale",
-        "      min         = The value of the center circle",
-        "      num_circles = The number of circles to mark on the plot",
-        "      step        = The step size from circle to circle",
-        "      [/deg]      = Option to indicate angles are in degrees",
-        "      [/alt]      = Alternate orientation: 0 up, increases clockwise",
-        "",
-    });
+    con::lines(kHelpPage1);
     more_pause();
-    con::lines({
-        "The angles are normally 0 degrees to the left, increasing angle counter-",
-        "clockwise.  If /alt is used, then 0 degrees is straight up, and the angle",
-        "increses clockwise.",
-        "",
-    });
+    con::lines(kHelpPage2);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    answer_help_and_version(argc, argv, "Xy2Circ", {kHelpPage1, kHelpPage2}, kUsage);
     start_program(argc, argv);
     if (param_count() == 0) end_with_help(show_help);
     std::string input_name, output_name;

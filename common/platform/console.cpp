@@ -1,6 +1,9 @@
 #include "console.h"
 
+#include <string>
+
 #include "screen.h"
+#include "terminal.h"
 
 namespace con {
 namespace {
@@ -42,7 +45,24 @@ void lines(std::initializer_list<std::string_view> texts) {
     for (std::string_view text : texts) line(text);
 }
 
+void lines(std::span<const std::string_view> texts) {
+    for (std::string_view text : texts) line(text);
+}
+
 void flush() { screen::flush(); }
+
+void write_plain(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte < 128)
+            out.push_back(c);
+        else
+            out.append(glyph(byte));
+    }
+    term::write_raw(out.data(), static_cast<long>(out.size()));
+}
 
 void clear_screen() {
     screen::window(1, 1, screen::kColumns, screen::kRows);

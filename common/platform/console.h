@@ -5,6 +5,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
 #include <string_view>
 
 namespace con {
@@ -14,7 +15,13 @@ void write_char(char c);
 void end_line();                                            // CR LF
 void line(std::string_view cp437);                          // text, then CR LF
 void lines(std::initializer_list<std::string_view> texts);  // each as a line
+void lines(std::span<const std::string_view> texts);
 void flush();
+
+// Text straight to standard output, past the screen model and its buffer: for
+// output read by pipes and pagers rather than drawn on the screen. Bytes from
+// 128 up go out in their UTF-8 form; control bytes go out as they are.
+void write_plain(std::string_view cp437);
 
 // The whole screen becomes the window, cleared in the current colours, with
 // the cursor at the top left (drawn on a terminal only).

@@ -9,29 +9,44 @@
 #include "platform/console.h"
 #include "platform/dirsearch.h"
 #include "platform/exit.h"
+#include "program_help.h"
 
 namespace {
 
-void show_help() {
-    con::lines({
-        "Program Img_Pack:",
-        "",
-        "This program compresses a .PIC file into a smaller .CMP file.",
-        "Program Img_Unpk expands the file back to a .PIC file.",
-        "Program usage is simply:",
-        "",
-        "  Img_Pack File [/s /d /o]",
-        "",
-        "Where File is assumed to be a .PIC file.  The compressed output will",
-        "be written to File.CMP.  The /s option indicates that .PIC files in",
-        "subdirectories should also be compressed, /d indicates that the .PIC",
-        "file should be deleted after the .CMP file is created, and /o means",
-        "that any existing .CMP files that have the same name as specified .PIC",
-        "files (other than the extension) will be overwritten with new .CMP files.",
-        "If /o is not specified, then the program will give a prompt for each",
-        "file that would have been overwritten.",
-    });
-}
+constexpr std::string_view kHelpText[] = {
+    "Program Img_Pack:",
+    "",
+    "This program compresses a .PIC file into a smaller .CMP file.",
+    "Program Img_Unpk expands the file back to a .PIC file.",
+    "Program usage is simply:",
+    "",
+    "  Img_Pack File [/s /d /o]",
+    "",
+    "Where File is assumed to be a .PIC file.  The compressed output will",
+    "be written to File.CMP.  The /s option indicates that .PIC files in",
+    "subdirectories should also be compressed, /d indicates that the .PIC",
+    "file should be deleted after the .CMP file is created, and /o means",
+    "that any existing .CMP files that have the same name as specified .PIC",
+    "files (other than the extension) will be overwritten with new .CMP files.",
+    "If /o is not specified, then the program will give a prompt for each",
+    "file that would have been overwritten.",
+};
+
+constexpr UsageItem kParameters[] = {
+    {"File",
+     "a picture (\".pic\" added to a name without an extension), or a pattern of * "
+     "and ? (quoted) for the matching pictures"},
+    {"/s", "also every subdirectory, depth first"},
+    {"/d", "delete each picture once its compressed file is written"},
+    {"/o", "replace existing compressed files without asking"},
+};
+constexpr UsageItem kExitCodes[] = {
+    {"0", "every picture was compressed"},
+    {"1", "the help screen (no parameters), or a picture that failed"},
+};
+constexpr Usage kUsage{"Img_Pack File [/s /d /o]", kParameters, kExitCodes};
+
+void show_help() { con::lines(kHelpText); }
 
 // Only the second character of an option counts: /s, -s and xs are all /s.
 void read_options() {
@@ -49,6 +64,7 @@ void read_options() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    answer_help_and_version(argc, argv, "Img_Pack", {kHelpText}, kUsage);
     start_program(argc, argv);
     if (param_count() == 0) end_with_help(show_help);
     std::string name;

@@ -8,29 +8,44 @@
 #include "platform/console.h"
 #include "platform/exit.h"
 #include "platform/files.h"
+#include "program_help.h"
 
 namespace {
 
-void show_help() {
-    con::lines({
-        "Program Img_Unpk:",
-        "",
-        "This program expands a .CMP file back into a .PIC file.  Note that since",
-        "ROVEZIZ can read a compressed file, there is normally no need to expand",
-        "a compressed .PIC file.  Program usage is simply:",
-        "",
-        "  Img_Unpk File",
-        "",
-        "Where File is assumed to be a .CMP file.  The expanded output will",
-        "be written to File.PIC.",
-    });
-}
+constexpr std::string_view kHelpText[] = {
+    "Program Img_Unpk:",
+    "",
+    "This program expands a .CMP file back into a .PIC file.  Note that since",
+    "ROVEZIZ can read a compressed file, there is normally no need to expand",
+    "a compressed .PIC file.  Program usage is simply:",
+    "",
+    "  Img_Unpk File",
+    "",
+    "Where File is assumed to be a .CMP file.  The expanded output will",
+    "be written to File.PIC.",
+};
+
+constexpr UsageItem kParameters[] = {
+    {"File",
+     "the compressed picture (\".cmp\" added to a name without an extension), "
+     "expanded into the same name with \".pic\""},
+};
+constexpr UsageItem kExitCodes[] = {
+    {"0", "the picture was written"},
+    {"1",
+     "the help screen (no parameters), a missing or unreadable file, a file that is "
+     "no compressed picture, or a picture that cannot be written"},
+};
+constexpr Usage kUsage{"Img_Unpk File", kParameters, kExitCodes};
+
+void show_help() { con::lines(kHelpText); }
 
 [[noreturn]] void fail(const std::string& message) { end_with_error("Error: " + message); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    answer_help_and_version(argc, argv, "Img_Unpk", {kHelpText}, kUsage);
     start_program(argc, argv);
     if (param_count() == 0) end_with_help(show_help);
     std::string name;
