@@ -3,41 +3,16 @@
 // command line is the program's as before.
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <regex>
 #include <sys/stat.h>
 
+#include "suite_programs.h"
 #include "testkit.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Program {
-    const char* name;
-    const char* command_line;  // as the usage block and the README give it
-    // The parameters that show the program's own help screen, and the exit
-    // code after it; null for a program without one.
-    const char* help_screen_parameter;
-    int help_screen_exit;
-};
-
-void PrintTo(const Program& p, std::ostream* os) { *os << p.name; }
-
-const Program programs[] = {
-    {"Vec_Grid", "Vec_Grid Infile Outfile [/dB dBfactor dBmin dBmax]", "", 1},
-    {"Xy2Circ", "Xy2Circ infile outfile output_type min num_circles step [/deg] [/alt]", "", 1},
-    {"Put_Label", "Put_Label InputFile OutputFile", "", 1},
-    {"Col2Xy", "Col2Xy InFile OutFile [pairing indicators]", "", 1},
-    {"ListCols", "ListCols InFile OutFile", "", 1},
-    {"Img_Pack", "Img_Pack File [/s /d /o]", "", 1},
-    {"Img_Unpk", "Img_Unpk File", "", 1},
-    {"Install", "Install", nullptr, 0},
-    {"Raw_Demo", "Raw_Demo", nullptr, 0},
-    {"Sweeper", "Sweeper [pathname]", "?", 0},
-    {"Dat2Svg", "Dat2Svg InFile [OutFile] [/e] [/s WIDTHxHEIGHT]", "", 1},
-};
-
-bool built(const std::string& name) { return fs::exists(testkit::program(name)); }
+using suite::Program;
 
 // The lines of a console transcript as they stay on the screen: a carriage
 // return inside a line starts it again (the pauses overwrite their prompt).
@@ -69,7 +44,7 @@ std::vector<std::string> plain_lines(const std::string& text) {
 class EveryProgram : public ::testing::TestWithParam<Program> {
 protected:
     void SetUp() override {
-        if (!built(GetParam().name))
+        if (!suite::built(GetParam().name))
             GTEST_SKIP() << GetParam().name << " is not built in this tree";
     }
 };
@@ -126,7 +101,7 @@ TEST_P(EveryProgram, VersionIsOneLineOfTheSuitesVersion) {
     EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
-INSTANTIATE_TEST_SUITE_P(, EveryProgram, ::testing::ValuesIn(programs),
+INSTANTIATE_TEST_SUITE_P(, EveryProgram, ::testing::ValuesIn(suite::programs),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Only the one parameter counts: with another beside it, or spelled as a
