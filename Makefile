@@ -1,8 +1,31 @@
-# Quick start: `make demo` runs the suite on the bundled examples, `make test`
-# builds everything from nothing and runs every test.
+# Quick start: `make` builds the programs into build/bin, `make demo` runs the
+# suite on the bundled examples, `make test` builds everything from nothing and
+# runs every test, `make install` and `make package` deliver it. `make help`
+# lists every target.
 JOBS := $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: build test sanitize demo bench prerequisites test-prerequisites clean
+# Every target is a command, never a file: the folder install/ must not stand
+# for `make install`.
+.PHONY: all build help check test sanitize demo bench install package prerequisites \
+	test-prerequisites clean
+
+all: build
+	@echo "The programs are in build/bin: $$(cd build/bin && ls | tr '\n' ' ')"
+
+help:
+	@echo "make            build the programs into build/bin (the same as make build)"
+	@echo "make check      rebuild what changed and run every test (build-check/, kept)"
+	@echo "make test       build everything from nothing and run every test (build-test/)"
+	@echo "make sanitize   the tests on a build with the address and undefined-behaviour"
+	@echo "                sanitizers (build-sanitize/)"
+	@echo "make demo       run the suite on the bundled examples, results in demo-out/"
+	@echo "make bench      build and run the benchmarks (build-bench/)"
+	@echo "make install    install into PREFIX (now $(PREFIX)); DESTDIR stages it"
+	@echo "make package    build the Debian package (build-package/)"
+	@echo "make clean      remove every build folder and demo-out/"
+	@echo "make help       this list"
 
 prerequisites:
 	@command -v cmake >/dev/null 2>&1 || { echo "cmake is missing: install the package cmake"; exit 1; }
@@ -16,6 +39,13 @@ build: prerequisites
 	@test -f build/CMakeCache.txt || cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTS=OFF >/dev/null
 	@echo "Building the programs into build/bin ..."
 	@cmake --build build -j$(JOBS) >build/build.log 2>&1 || { cat build/build.log; exit 1; }
+
+# Quick loop for development: the build folder is kept, so only what changed
+# is rebuilt.
+check: test-prerequisites
+	@test -f build-check/CMakeCache.txt || cmake -S . -B build-check -DCMAKE_BUILD_TYPE=Release
+	cmake --build build-check -j$(JOBS)
+	cd build-check && ctest --output-on-failure -j$(JOBS)
 
 test: test-prerequisites
 	rm -rf build-test
@@ -39,5 +69,17 @@ bench: prerequisites
 	@cmake --build build-bench -j$(JOBS)
 	@bash bench/run.sh build-bench
 
+# Through the install rules of CMakeLists.txt, as `cmake --install` does.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
+
+# A .deb of the same install tree under /usr, from a build folder of its own.
+package: prerequisites
+	@command -v dpkg-deb >/dev/null 2>&1 || { echo "dpkg-deb is missing: install the package dpkg"; exit 1; }
+	@test -f build-package/CMakeCache.txt || cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTS=OFF >/dev/null
+	cmake --build build-package -j$(JOBS)
+	cd build-package && cpack -G DEB
+	@echo "The package: $$(ls build-package/*.deb)"
+
 clean:
-	rm -rf build build-test build-sanitize build-bench demo-out
+	rm -rf build build-test build-check build-sanitize build-bench build-package demo-out
