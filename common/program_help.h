@@ -25,7 +25,19 @@ struct Usage {
     std::span<const UsageItem> exit_codes;
 };
 
-// Called first in main. HELP is the program's help screen, page by page.
+// Called first in main, before anything else is written or read. HELP is the
+// text of the program's help screen, page by page (the pages its own help
+// screen separates with pauses); the usage block follows it. For example:
+//
+//   constexpr std::string_view kHelpText[] = {"Program Dat2Svg", ...};
+//   constexpr UsageItem kParameters[] = {{"InFile", "the plot data file"}, ...};
+//   constexpr UsageItem kExitCodes[] = {{"0", "the picture was written"}, ...};
+//   constexpr Usage kUsage{"Dat2Svg InFile [OutFile]", kParameters, kExitCodes};
+//   ...
+//   answer_help_and_version(argc, argv, "Dat2Svg", {kHelpText}, kUsage);
+//
+// --help and --version themselves are added to the parameters; texts are
+// wrapped to the width of a terminal.
 void answer_help_and_version(int argc, char** argv, std::string_view name,
                              std::initializer_list<HelpLines> help, const Usage& usage);
 
