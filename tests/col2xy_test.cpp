@@ -151,6 +151,15 @@ TEST(Col2Xy, IndicatorErrors) {
         {{"1", "x2"},
          "Warning!  Error in command line parameter  4\r\n"
          "Error: column 0 does not exist in the input file.\r\n"},
+        // Indicators are 16-bit: 32767 and -32768 are numbers, one beyond is not.
+        {{"1", "32767"}, "Error: column 32767 does not exist in the input file.\r\n"},
+        {{"-32768", "1"}, "Error: column -32768 does not exist in the input file.\r\n"},
+        {{"1", "32768"},
+         "Warning!  Error in command line parameter  4\r\n"
+         "Error: column 0 does not exist in the input file.\r\n"},
+        {{"-32769", "1"},
+         "Warning!  Error in command line parameter  3\r\n"
+         "Error: column 0 does not exist in the input file.\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.screen);

@@ -26,16 +26,29 @@ TEST(IntegerText, ConvertsOrReportsWhereItStopped) {
         {"2147483647", 0, 2147483647},
         {"2147483648", 10, 0},
         {"1.5", 2, 0},
+        // The magnitude stays below 2^31, for either sign and in hexadecimal.
+        {"-2147483647", 0, -2147483647},
+        {"-2147483648", 11, 0},
+        {"$7fffFFFF", 0, 2147483647},
+        {"$80000000", 9, 0},
     };
     for (const auto& c : cases) {
         std::int32_t value = -1;
         EXPECT_EQ(parse_integer(c.text, value), c.error) << c.text;
         EXPECT_EQ(value, c.value) << c.text;
     }
-    std::int32_t value;
-    EXPECT_NE(parse_integer16("40000", value), 0);
-    EXPECT_EQ(parse_integer16("-32768", value), 0);
-    EXPECT_EQ(value, -32768);
+}
+
+TEST(IntegerText, SixteenBitValuesEndAtTheirLimits) {
+    const IntCase cases[] = {
+        {"32767", 0, 32767}, {"-32768", 0, -32768}, {"$7FFF", 0, 32767}, {"32768", 5, 0},
+        {"-32769", 6, 0},    {"$8000", 5, 0},       {"40000", 5, 0},     {"12x", 3, 0},
+    };
+    for (const auto& c : cases) {
+        std::int32_t value = -1;
+        EXPECT_EQ(parse_integer16(c.text, value), c.error) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+    }
 }
 
 struct RealCase {
@@ -46,11 +59,26 @@ struct RealCase {
 
 TEST(RealText, ConvertsOrReportsWhereItStopped) {
     const RealCase cases[] = {
-        {"5", 0, 5},       {"5.", 0, 5},          {".5", 0, 0.5},
-        {"5.25", 0, 5.25}, {" -2.5E3", 0, -2500}, {"+1e-2", 0, 0.01},
-        {"1E4998", 6, 0},  {"1e", 3, 0},          {"", 1, 0},
-        {".", 2, 0},       {"1.2.3", 4, 0},       {"12-3", 3, 0},
-        {"abc", 1, 0},     {"1e+", 4, 0},         {"1E-400", 0, 0},
+        {"5", 0, 5},
+        {"5.", 0, 5},
+        {".5", 0, 0.5},
+        {"5.25", 0, 5.25},
+        {" -2.5E3", 0, -2500},
+        {"+1e-2", 0, 0.01},
+        {"1E4998", 6, 0},
+        {"1e", 3, 0},
+        {"", 1, 0},
+        {".", 2, 0},
+        {"1.2.3", 4, 0},
+        {"12-3", 3, 0},
+        {"abc", 1, 0},
+        {"1e+", 4, 0},
+        {"1E-400", 0, 0},
+        // The exponent's magnitude stays below 4999 (an underflow is 0).
+        {"1E-4998", 0, 0},
+        {"1e-4999", 7, 0},
+        {"0e4999", 6, 0},
+        {"18446744073709551616", 0, 0x1p64},
     };
     for (const auto& c : cases) {
         double value = -1;
