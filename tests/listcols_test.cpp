@@ -1,4 +1,5 @@
 // ListCols run as a program: scripted format strings, output compared byte for byte.
+#include <cmath>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -54,6 +55,9 @@ TEST(ListCols, FormatStrings) {
          " 1.5E+0000      1.00000000000000E+0001     \n"
          " 2.3E+0000      2.00000000000000E+0001     \n"
          "-3.0E+0000      3.01250000000000E+0001     \n"},
+        // Halves round to the even neighbour: width 8 with 2 decimals.
+        {"8.5 2.5",
+         "    1.50       10.000     \n    2.25       20.000     \n   -3.00       30.125     \n"},
     };
     for (const auto& c : cases) {
         auto l = list(two_lines, std::string(c.format) + "\n");
@@ -87,6 +91,81 @@ TEST(ListCols, ValuesAndShapes) {
     // Point count 0: only the header copy.
     l = list(crlf("4\n0\n"), "\n");
     EXPECT_EQ(l.table, crlf("4\n0\n"));
+}
+
+TEST(ListCols, ValuesAtTheEdgesOfTheForms) {
+    // Negative zero, a negative value that rounds to zero, 1E36 and the double
+    // just below it, and 2^64, in the fixed form and in scientific form.
+    const std::string items = "-0\n-0.0004\n1e36\n%\n-1E36\n18446744073709551616\n";
+    std::string input = "2\n6\n" + items + items;
+    input.replace(input.find('%'), 1, "999999999999999894846684784341549056");
+    input.replace(input.find('%'), 1, "0.5");
+    auto l = list(crlf(input), "8 3 10 -1\n");
+    EXPECT_EQ(l.run.exit_code, 0);
+    EXPECT_EQ(l.table, crlf("2\n6\n"
+                            "   0.000     -0.0E+0000     \n"
+                            "  -0.000     -4.0E-0004     \n"
+                            " 1.00000000000000004E+0036      1.0E+0036     \n"
+                            "999999999999999894846684784341549056.000      5.0E-0001     \n"
+                            "-1.00000000000000004E+0036     -1.0E+0036     \n"
+                            "18446744073709551616.000      1.8E+0019     \n"));
+}
+
+TEST(ListColsFormats, NumbersRoundHalvesToEven) {
+    struct Case {
+        const char* format;
+        int width1, decimals1, width2, decimals2;
+    };
+    const Case cases[] = {
+        {"8.5 2.5", 8, 2, 8, 3},     {"9.5 3.5 10.5 -0.5", 10, 4, 10, 0},
+        {"-2.5 -1.5", -2, -2, 8, 3}, {"1.4999 2.5001", 1, 3, 8, 3},
+        {"0.5", 0, 3, 8, 3},
+    };
+    for (const Case& c : cases) {
+        FormatTable table;
+        table.fill(c.format);
+        EXPECT_EQ(table.width(1), c.width1) << c.format;
+        EXPECT_EQ(table.decimals(1), c.decimals1) << c.format;
+        EXPECT_EQ(table.width(2), c.width2) << c.format;
+        EXPECT_EQ(table.decimals(2), c.decimals2) << c.format;
+    }
+}
+
+TEST(ListColsFormats, ValuesAtTheLimitsOfTheForms) {
+    struct Case {
+        double value;
+        int width, decimals;
+        const char* text;
+    };
+    const double below_1e36 = std::nextafter(1e36, 0.0);
+    const Case cases[] = {
+        // From 1E36 on, scientific with 18 digits; below it fixed.
+        {1e36, 8, 3, " 1.00000000000000004E+0036"},
+        {-1e36, 8, 0, "-1.00000000000000004E+0036"},
+        {below_1e36, 8, 0, "999999999999999894846684784341549056"},
+        {-below_1e36, 8, 1, "-999999999999999894846684784341549056.0"},
+        // Negative zero has no sign in the fixed form, as in the wide form it has.
+        {-0.0, 8, 3, "   0.000"},
+        {-0.0004, 8, 3, "  -0.000"},
+        {-0.0, 10, -1, "-0.0E+0000"},
+        // At most 18 decimals.
+        {0.5, 0, 18, "0.500000000000000000"},
+        {0.5, 0, 19, "0.500000000000000000"},
+        // Width - 8 digits, 2 to 18 of them.
+        {1234.5, 9, -1, " 1.2E+0003"},
+        {1234.5, 10, -1, " 1.2E+0003"},
+        {1234.5, 11, -1, " 1.23E+0003"},
+        {1.0 / 3, 26, -1, " 3.33333333333333315E-0001"},
+        {1.0 / 3, 27, -1, "  3.33333333333333315E-0001"},
+        // A width of 0 or less pads nothing.
+        {-1.5, 0, 1, "-1.5"},
+        {-1.5, -4, 1, "-1.5"},
+        {-1.5, 5, 1, " -1.5"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(format_value(c.value, c.width, c.decimals), c.text)
+            << c.value << " " << c.width << " " << c.decimals;
+    }
 }
 
 TEST(ListCols, Failures) {

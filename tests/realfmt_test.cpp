@@ -30,6 +30,13 @@ TEST(RealForms, WideAndShort) {
         {0.9999999999951, " 9.99999999995100E-0001", " 1.0000000000E+00"},
         // The binary value of 0.999999999995 lies below the half: it rounds down.
         {0.999999999995, " 9.99999999995000E-0001", " 9.9999999999E-01"},
+        // Whole numbers on either side of 2^64, where the digits need more
+        // than 64 bits.
+        {0x1p64 - 2048, " 1.84467440737095E+0019", " 1.8446744074E+19"},
+        {0x1p64, " 1.84467440737096E+0019", " 1.8446744074E+19"},
+        {-0x1p64, "-1.84467440737096E+0019", "-1.8446744074E+19"},
+        {0x1p64 + 4096, " 1.84467440737096E+0019", " 1.8446744074E+19"},
+        {0x1p100, " 1.26765060022823E+0030", " 1.2676506002E+30"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(format_wide(c.value), c.wide);
@@ -60,6 +67,17 @@ TEST(RealForms, Fixed) {
     EXPECT_EQ(format_fixed(1e35, 1), "99999999999999996863366107917975552.0");
     EXPECT_EQ(format_fixed(0.1234567, 6), "0.123457");
     EXPECT_EQ(format_fixed(0.0000001, 6), "0.000000");
+    // A negative zero has no sign; a negative value that rounds to zero keeps it.
+    EXPECT_EQ(format_fixed(-0.0, 3), "0.000");
+    EXPECT_EQ(format_fixed(-0.0, 0), "0");
+    EXPECT_EQ(format_fixed(-0.0004, 3), "-0.000");
+    // Around 2^64 (18 significant digits where the scientific forms go that far).
+    EXPECT_EQ(format_fixed(0x1p64 - 2048, 1), "18446744073709549568.0");
+    EXPECT_EQ(format_fixed(0x1p64, 1), "18446744073709551616.0");
+    EXPECT_EQ(format_fixed(-0x1p64, 0), "-18446744073709551616");
+    EXPECT_EQ(format_fixed(0x1p64 + 4096, 2), "18446744073709555712.00");
+    EXPECT_EQ(format_scientific(0x1p64, 18, 4), " 1.84467440737095516E+0019");
+    EXPECT_EQ(format_scientific(0x1p64, 2, 4), " 1.8E+0019");
     EXPECT_EQ(right_align("3.14", 5), " 3.14");
     EXPECT_EQ(right_align("12345", 3), "12345");
 }
