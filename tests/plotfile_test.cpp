@@ -1,6 +1,6 @@
 // Header round trips through files (label positions and the four values are
 // 6-byte reals: 0.1 comes back as 1.00000000000023E-0001); the rejections end the program and are
-// tested through ListCols.
+// tested in a child process and through ListCols.
 #include "plotfile.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +58,116 @@ TEST(PlotHeader, SkipBlockAndEmptyLabelRecordAreDropped) {
     EXPECT_EQ(round_trip(crlf("-4\n0\n-5\nskipped\n\nEnd of block\n1\n2\nx\n"), &h),
               crlf("1\n2\nbody: x\n"));
     EXPECT_TRUE(h.has_skip_block);
+}
+
+TEST(PlotHeader, SkipBlockEndsAtALineBeginningWithEitherCaseOfE) {
+    // After the block comes 1, 2 and the body x; a wrong end of the block
+    // leads into the decoy counts 3, 4 and the body y.
+    const char* blocks[] = {
+        "end\n1\n2\nx\nE\n3\n4\ny\n",
+        "End\n1\n2\nx\ne\n3\n4\ny\n",
+        " E not first\n\n3\n4\ny\ne\n1\n2\nx\n",  // a blank or an empty line ends nothing
+        "xE\n3\n4\ny\nE\n1\n2\nx\n",
+    };
+    for (const char* block : blocks) {
+        PlotHeader h;
+        EXPECT_EQ(round_trip(crlf(std::string("-5\n") + block), &h), crlf("1\n2\nbody: x\n"))
+            << block;
+        EXPECT_TRUE(h.has_skip_block);
+    }
+}
+
+// read_header and write_header in a child, since a rejection ends the program.
+testkit::Run copy_in_child(const std::string& input, std::string& copied) {
+    testkit::TempDir dir;
+    dir.write("in.dat", input);
+    auto run = testkit::run_in_child(
+        [&] {
+            TextFile in(dir / "in.dat"), copy(dir / "out.dat");
+            in.reset();
+            copy.rewrite();
+            PlotHeader header;
+            clear_header(header);
+            read_header(in, header);
+            write_header(copy, header);
+            copy.close();
+        },
+        "");
+    copied = dir.read("out.dat");
+    return run;
+}
+
+TEST(PlotHeader, SixteenIconsAndTwentyFiveLabelsAreTheMost) {
+    auto records = [](int icons, int labels) {
+        std::string s;
+        if (icons >= 0) {
+            s += "-2\n" + std::to_string(icons) + "\n";
+            for (int i = 1; i <= icons; ++i) s += "icon " + std::to_string(i) + "\n";
+        }
+        if (labels >= 0) {
+            s += "-4\n" + std::to_string(labels) + "\n";
+            for (int i = 1; i <= labels; ++i)
+                s += " 1.00000000000000E+0000\n 2.00000000000000E+0000\nlabel\n";
+        }
+        return crlf(s + "1\n1\n");
+    };
+    const std::string too_many_icons =
+        "\r\nThe data file specifies more than the allowed 16 icon specifiers.\r\n";
+    const std::string too_many_labels =
+        "\r\nThe data file specifies more than the allowed 25 text labels.\r\n";
+    struct Case {
+        int icons, labels;
+        bool accepted;
+        std::string screen;
+    };
+    const Case cases[] = {
+        {16, 25, true, ""},
+        {0, -1, true, ""},
+        {17, -1, false, too_many_icons},
+        {-1, 26, false, too_many_labels},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.icons) + " icons, " + std::to_string(c.labels) + " labels");
+        std::string copied;
+        auto run = copy_in_child(records(c.icons, c.labels), copied);
+        EXPECT_EQ(run.screen, c.screen);
+        EXPECT_EQ(copied, c.accepted ? records(c.icons, c.labels) : "");
+        if (c.accepted) {
+            EXPECT_EQ(run.exit_code, 0);
+        }
+    }
+}
+
+TEST(PlotHeader, WritingMoreThanSixteenIconsIsRefusedAfterTheCount) {
+    for (int icons : {16, 17}) {
+        testkit::TempDir dir;
+        auto run = testkit::run_in_child(
+            [&] {
+                TextFile copy(dir / "out.dat");
+                copy.rewrite();
+                PlotHeader header;
+                clear_header(header);
+                header.has_icons = true;
+                header.icon_count = icons;
+                header.icons.fill("i");
+                header.line_count = header.point_count = 1;
+                write_header(copy, header);
+                copy.close();
+            },
+            "");
+        std::string sixteen;
+        for (int i = 0; i < 16; ++i) sixteen += "i\n";
+        if (icons == 16) {
+            EXPECT_EQ(run.exit_code, 0);
+            EXPECT_EQ(run.screen, "");
+            EXPECT_EQ(dir.read("out.dat"), crlf("-2\n16\n" + sixteen + "1\n1\n"));
+        } else {
+            EXPECT_EQ(
+                run.screen,
+                "\r\nThe data file record specifies more than the allowed 16 icon specifiers.\r\n");
+            EXPECT_EQ(dir.read("out.dat"), crlf("-2\n17\n"));
+        }
+    }
 }
 
 TEST(PlotHeader, LongTitleIsCutAndLoneLineFeedsEndLines) {
