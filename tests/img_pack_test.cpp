@@ -168,18 +168,26 @@ TEST(ImgPack, OnlyTheSecondCharacterOfAnOptionCounts) {
         {{"A", "-O"}, false, false, false},
         {{"A", "/", "d", "/x"}, false, false, true},
         {{"A", "/o", "/D", "/s"}, true, true, false},
+        // The name is no option, whatever its second character.
+        {{"ad"}, false, false, true},
+        {{"xS"}, false, false, true},
+        {{"Ao"}, false, false, true},
+        {{"sd", "/o"}, false, false, false},
     };
     for (const auto& c : cases) {
         testkit::TempDir dir;
-        dir.write("A.pic", picture);
-        dir.write("A.cmp", "old");
+        const std::string name = c.args[0];
+        dir.write(name + ".pic", picture);
+        dir.write(name + ".cmp", "old");
         auto run = pack(dir, c.args, "y");
-        std::string what = c.args[1];
+        std::string what;
+        for (const auto& arg : c.args) what += arg + " ";
         EXPECT_EQ(run.exit_code, 0) << what;
-        EXPECT_EQ(run.screen.find("Compressing A.pic") != std::string::npos, c.listed) << what;
-        EXPECT_EQ(!dir.exists("A.pic"), c.deleted) << what;
+        EXPECT_EQ(run.screen.find("Compressing " + name + ".pic") != std::string::npos, c.listed)
+            << what;
+        EXPECT_EQ(!dir.exists(name + ".pic"), c.deleted) << what;
         EXPECT_EQ(run.screen.find("already exists") != std::string::npos, c.asked) << what;
-        EXPECT_EQ(dir.read("A.cmp"), compressed) << what;
+        EXPECT_EQ(dir.read(name + ".cmp"), compressed) << what;
     }
 }
 
