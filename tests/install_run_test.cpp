@@ -241,6 +241,9 @@ TEST(Install, SpecialPortCommands) {
         // End, three Backspaces, LPT1 and Enter edit it.
         {"6\nCOPY ZOVE.PLT PRN\n1\n6\n\0O\b\b\bLPT1\r"s, "Special COPY ZOVE.PLT PRN",
          "Special COPY ZOVE.PLT LPT1"},
+        // The same with the terminal's sequences: End, three Lefts, three Dels.
+        {"6\nCOPY ZOVE.PLT PRN\n1\n6\n\x1b[F\x1b[D\x1b[D\x1b[D\x1b[3~\x1b[3~\x1b[3~LPT1\r"s,
+         "Special COPY ZOVE.PLT PRN", "Special COPY ZOVE.PLT LPT1"},
         // Esc leaves it as offered, whatever was typed.
         {"6\ncat ZOVE.PLT\n1\n6\nxyz\x1b"s, "Special cat ZOVE.PLT", "Special cat ZOVE.PLT"},
         // Without a screen-dump command the high-resolution one is typed.
@@ -281,6 +284,36 @@ TEST(Install, DiskPagingLetter) {
                         "none:\r\n"),
                   c.asked);
     }
+}
+
+// Every kind of read of the dialogue (line entries, the any-key wait of a
+// colour clash, the orientation key and the line editor) takes CR LF as one
+// Enter: a script with CR LF line ends installs as one with LF line ends.
+TEST(Install, ScriptWithCrLfLineEndsAsksEachQuestionOnce) {
+    const std::string script =
+        "2\n7\n7\n\n12\n0\n"                 // EGA, a clash, any key, 12 on 0
+        "1\n6\nCOPY ZOVE.PLT PRN\n4\n6\n\n"  // special ports, the command kept
+        "N\nn\nV800\n960\n300\nn\n2\n3\n4\n5\ny\nn\nN\n6\n";
+    const std::string settings = crlf(
+        "ega\nepson\nSpecial COPY ZOVE.PLT PRN\n12\n0\nlaserjet3\nSpecial COPY ZOVE.PLT PRN\n"
+        "800\n960\n300\n2\n3\n4\n5\ny\nn\nN\n6\nV\ny\nn\n\n\nN\n");
+    Graphics lf, cr_lf;
+    auto lf_run = lf.install(script);
+    auto cr_lf_run = cr_lf.install(crlf(script));
+    EXPECT_EQ(lf_run.exit_code, 0) << lf_run.screen;
+    EXPECT_EQ(cr_lf_run.exit_code, 0) << cr_lf_run.screen;
+    EXPECT_EQ(lf.file("Environ.par"), settings);
+    EXPECT_EQ(cr_lf.file("Environ.par"), settings);
+    EXPECT_EQ(count(cr_lf_run.screen, "for disk paging"), 1u);
+    EXPECT_EQ(count(cr_lf_run.screen, "What foreground color"), 2u);
+    EXPECT_EQ(count(cr_lf_run.screen, "Enter the number of horizontal pixels"), 1u);
+    // The two screens differ only in the directory's name.
+    std::string lf_screen = lf_run.screen, cr_lf_screen = cr_lf_run.screen;
+    for (std::size_t at; (at = lf_screen.find(lf.path)) != std::string::npos;)
+        lf_screen.replace(at, lf.path.size(), "DIR/");
+    for (std::size_t at; (at = cr_lf_screen.find(cr_lf.path)) != std::string::npos;)
+        cr_lf_screen.replace(at, cr_lf.path.size(), "DIR/");
+    EXPECT_EQ(cr_lf_screen, lf_screen);
 }
 
 std::string box(const std::string& middle) {

@@ -29,6 +29,8 @@ TEST(Keys, OrdinaryEnterAndExtendedKeys) {
     const Case cases[] = {
         {"ab", 2, "97,98,"},
         {"\r\n\n\r", 3, "13,13,13,"},  // CR LF is one Enter, LF and CR one each
+        {"\r\nx\r\r\ny", 4, "13,120,13,13,"},
+        {"\n\rx", 3, "13,13,120,"},  // LF CR is two
         {std::string("\0H\0P", 4), 4, "0,72,0,80,"},
         {"\x1b[A\x1bOB\x1b[3~\x1b[1;5C", 8, "0,72,0,80,0,83,0,116,"},
         {"\x1b[99~x", 1, "120,"},  // an unknown sequence is dropped whole
@@ -39,6 +41,51 @@ TEST(Keys, OrdinaryEnterAndExtendedKeys) {
     for (const auto& c : cases) {
         EXPECT_EQ(codes_of(c.input, c.count), c.codes);
     }
+}
+
+TEST(Keys, EveryTerminalSequenceGivesItsScanCode) {
+    struct Sequence {
+        const char* text;  // after ESC
+        int scan;
+    };
+    const Sequence sequences[] = {
+        {"[A", 72},     {"[B", 80},     {"[C", 77},     {"[D", 75},  // Up, Down, Right, Left
+        {"OA", 72},     {"OB", 80},     {"OC", 77},     {"OD", 75},     {"[H", 71},
+        {"OH", 71},     {"[1~", 71},    {"[7~", 71},                  // Home
+        {"[F", 79},     {"OF", 79},     {"[4~", 79},    {"[8~", 79},  // End
+        {"[2~", 82},    {"[3~", 83},    {"[5~", 73},    {"[6~", 81},  // Ins, Del, PgUp, PgDn
+        {"OP", 59},     {"OQ", 60},     {"OR", 61},     {"OS", 62},   // F1 to F4
+        {"[11~", 59},   {"[12~", 60},   {"[13~", 61},   {"[14~", 62},   {"[15~", 63},
+        {"[17~", 64},   {"[18~", 65},   {"[19~", 66},   {"[20~", 67},   {"[21~", 68},
+        {"[1;5A", 141}, {"[1;5B", 145}, {"[1;5C", 116}, {"[1;5D", 115},  // Ctrl and an arrow
+        {"[1;5H", 119}, {"[1;5F", 117}, {"[5;5~", 132}, {"[6;5~", 118},  // Ctrl-Home ...
+        {"[[A", 59},    {"[[E", 63},    {"[23~", 133},  {"[24~", 134},   // F1, F5, F11, F12
+    };
+    // All of them in one input, then a key: a sequence read wrongly shifts
+    // or changes what follows it.
+    std::string input, expected;
+    for (const Sequence& s : sequences) {
+        input += '\x1b';
+        input += s.text;
+        expected += "0," + std::to_string(s.scan) + ",";
+    }
+    input += 'x';
+    EXPECT_EQ(codes_of(input, 2 * static_cast<int>(std::size(sequences)) + 1), expected + "120,");
+}
+
+// A key read and a line entry take CR LF alike, whichever comes first.
+TEST(Keys, CrLfIsOneEnterForKeysAndEntriesAlike) {
+    auto run = testkit::run_in_child(
+        [] {
+            for (int i = 0; i < 2; ++i) {
+                con::write(std::to_string(kbd::read_key()));
+                std::string line = kbd::read_line();
+                con::write("[" + line + "]");
+            }
+            con::write(std::to_string(kbd::read_key()));
+        },
+        "\r\none\r\n\r\ntwo\r\nz");
+    EXPECT_EQ(run.screen, "13[one]13[two]122");
 }
 
 TEST(Keys, EntriesEndAtAnyLineEnd) {
@@ -99,4 +146,18 @@ TEST(Keys, TerminalEntriesAreEchoedAndKeepTabs) {
         {{"> ", "5\t2x\x7f\r"}});
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_NE(run.screen.find("[5<tab>2]"), std::string::npos) << run.screen;
+}
+
+TEST(Keys, TerminalEntriesAndKeysTakeCrLfAsOneEnter) {
+    auto run = testkit::run_in_pty_child(
+        [] {
+            con::write("> ");
+            std::string line = kbd::read_line();
+            con::write("[" + line + "]");
+            con::write(std::to_string(kbd::read_key()) + ",");
+            con::write(std::to_string(kbd::read_key()));
+        },
+        {{"> ", "one\r\n\r\nz"}});
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_NE(run.screen.find("[one]13,122"), std::string::npos) << run.screen;
 }

@@ -61,6 +61,12 @@ TEST_F(LineEditTest, EditsTheDefaultInPlace) {
         {"Ctrl-X later takes the edit", "Z\x18", "ZATA.CMP", "Name: ZATA.CMP"},
         {"Esc later abandons it, the typing stays shown", "ZZ\x1b", "DATA.CMP", "Name: ZZTA.CMP"},
         {"keys typed ahead all arrive", "abG\r", "abGA.CMP", "Name: abGA.CMP"},
+        // The terminal's sequences for the same keys.
+        {"terminal Right and Left", "\x1b[C\x1b[C\x1b[C\x1b[DX\r", "DAXA.CMP", "Name: DAXA.CMP"},
+        {"terminal End, Left, Del, Home, Ins", "\x1bOF\x1bOD\x1b[3~\x1bOH\x1b[2~Z\r", "ZDATA.CM",
+         "Name: ZDATA.CM"},
+        {"terminal Home and End in their other forms", "\x1b[4~\x1b[1~X\x1b[8~\x1b[7~\x1bOCY\r",
+         "XYTA.CMP", "Name: XYTA.CMP"},
     };
     for (const EditCase& c : cases) {
         screen::reset();
@@ -69,6 +75,19 @@ TEST_F(LineEditTest, EditsTheDefaultInPlace) {
         edit_line("Name: ", line);
         EXPECT_EQ(line, c.result) << c.what;
         EXPECT_EQ(row(1), c.shown) << c.what;
+    }
+}
+
+TEST_F(LineEditTest, CrLfIsOneEnter) {
+    // CR LF ends the first edit; the second edit begins with Q.
+    for (const std::string first : {"\r\n", "Z\r\n"}) {
+        screen::reset();
+        testkit::feed_keys(first + "Q\r\n");
+        std::string a = "DATA.CMP", b = "DATA.CMP";
+        edit_line("Name: ", a);
+        edit_line("Name: ", b);
+        EXPECT_EQ(a, first.size() == 2 ? "DATA.CMP" : "ZATA.CMP");
+        EXPECT_EQ(b, "QATA.CMP");
     }
 }
 

@@ -156,6 +156,18 @@ TEST(PutLabel, EditingKeys) {
         {"typed-ahead keys are all taken",
          to_field(2) + "xyz" + ins + "KM" + ctrl_x,
          {{one, one, "xyzKMst"}, {two, two, "second"}, {three, three, "third"}}},
+        // The same keys as the terminal's sequences.
+        {"terminal Right, Left and Home",
+         to_field(2) + "\x1b[C\x1b[C\x1b[C\x1b[D" + "X" + "\x1b[H" + "Y" + ctrl_x,
+         {{one, one, "YiXst"}, {two, two, "second"}, {three, three, "third"}}},
+        {"terminal Down, Up, Del, PgDn and Ins",
+         "\x1b[B\x1b[B\x1b[B\x1bOA"
+         "\x1b[3~"
+         "\x1b[6~"
+         "\x1b[2~"
+         "ab" +
+             ctrl_x,
+         {{one, one, "abirst"}, {two, two, "second"}, {three, three, "third"}}},
     };
     for (const Case& c : cases) {
         auto r = put_label(three_labels, c.keys);
