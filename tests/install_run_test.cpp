@@ -1,5 +1,6 @@
 // Install run as a program in a scratch graphics directory, answered from a
 // script: the files it writes, byte for byte, and what it asks.
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -313,7 +314,11 @@ TEST(Install, ScriptWithCrLfLineEndsAsksEachQuestionOnce) {
         lf_screen.replace(at, lf.path.size(), "DIR/");
     for (std::size_t at; (at = cr_lf_screen.find(cr_lf.path)) != std::string::npos;)
         cr_lf_screen.replace(at, cr_lf.path.size(), "DIR/");
-    EXPECT_EQ(cr_lf_screen, lf_screen);
+    auto differ =
+        std::mismatch(lf_screen.begin(), lf_screen.end(), cr_lf_screen.begin(), cr_lf_screen.end());
+    EXPECT_TRUE(cr_lf_screen == lf_screen)
+        << "from byte " << (differ.first - lf_screen.begin()) << ": "
+        << std::string(differ.second, std::min(differ.second + 200, cr_lf_screen.end()));
 }
 
 std::string box(const std::string& middle) {
