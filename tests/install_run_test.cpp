@@ -140,6 +140,30 @@ TEST(Install, ColoursMustBeInRangeAndDiffer) {
     EXPECT_NE(run.screen.find("14  Yellow\r\n15  Bright white\r\n"), std::string::npos);
 }
 
+TEST(Install, ColoursFromZeroToFifteen) {
+    Graphics g;
+    auto run = g.install("4\n-1\n15\n0\n1\n3\n1\n3\nN\ny\n");
+    EXPECT_EQ(run.exit_code, 0) << run.screen;
+    EXPECT_EQ(g.environ(1, 5), "vga\nepson\nlpt1\n15\n0\n");
+    EXPECT_EQ(count(run.screen, "Invalid color value\r\n"), 1u);
+}
+
+TEST(Install, OrientationAndSkipAnswerInEitherLetterCase) {
+    struct Case {
+        const char* skip;
+        const char* key;
+    };
+    const Case cases[] = {{"n", "h"}, {"N", "H"}, {"n", "v"}, {"N", "V"}};
+    for (const Case& c : cases) {
+        Graphics g;
+        auto run =
+            g.install(hgc_epsons + c.skip + "\n" + c.key + "778\n960\nn\n1\n1\n1\n2\nn\ny\nn\n3\n");
+        EXPECT_EQ(run.exit_code, 0) << c.skip << c.key << run.screen;
+        EXPECT_EQ(g.environ(19), c.key);
+        EXPECT_EQ(count(run.screen, "What orientation do you want"), 1u);
+    }
+}
+
 TEST(Install, MenuAnswersOutsideTheListAreAskedAgain) {
     Graphics g;
     // Screen: 0, 5, empty, a word and 65539 (not a 16-bit number) are
@@ -274,6 +298,8 @@ TEST(Install, DiskPagingLetter) {
         {"x\n\n   \nn\n", "N", 4},
         {"M\n", "M", 1},
         {"a drive\n", "A", 1},
+        // Just outside A to N on either side.
+        {"O\n@\no\nm\n", "M", 4},
     };
     for (const Case& c : cases) {
         Graphics g;
