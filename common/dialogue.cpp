@@ -7,6 +7,7 @@
 
 #include "numtext.h"
 #include "platform/console.h"
+#include "platform/dirsearch.h"
 #include "platform/exit.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
@@ -99,6 +100,12 @@ void default_extension(std::string& name, std::string_view extension) {
     if (extension.empty() || extension[0] != '.') name.push_back('.');
     name.append(extension);
     name = cut(name);
+}
+
+std::string replace_extension(const std::string& path, const std::string& extension) {
+    std::string directory, name, old_extension;
+    dir::split_path(path, directory, name, old_extension);
+    return directory + name + extension;
 }
 
 void get_string_parameter(int n, std::string_view prompt, std::string& value) {

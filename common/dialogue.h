@@ -26,6 +26,10 @@ inline std::string cut(std::string s) {
 void more_pause();
 bool file_exists(const std::string& name);
 void default_extension(std::string& name, std::string_view extension);
+// The path with the extension of its last component replaced by extension
+// (which includes its dot), or extension appended when that component has
+// none. Dots in directory names do not count.
+std::string replace_extension(const std::string& path, const std::string& extension);
 
 void get_string_parameter(int n, std::string_view prompt, std::string& value);
 // The value is 16-bit: an integer outside -32768..32767 is not accepted.

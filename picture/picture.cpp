@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/dirsearch.h"
-
 namespace {
 
 constexpr std::size_t kFullPiece = 255;
@@ -126,10 +124,4 @@ std::optional<std::size_t> screen_size_table(std::uint16_t screen_size) {
     case 38559: return 38399;  // such pictures are written without their last 160 bytes
     default: return std::nullopt;
     }
-}
-
-std::string replace_extension(const std::string& path, const std::string& extension) {
-    std::string directory, name, old_extension;
-    dir::split_path(path, directory, name, old_extension);
-    return directory + name + extension;
 }

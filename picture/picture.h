@@ -70,8 +70,3 @@ DecodedPicture decode_picture(std::span<const std::uint8_t> compressed, PictureB
 // The number of picture bytes written for a recorded screen size, or nothing
 // when the size is not known.
 std::optional<std::size_t> screen_size_table(std::uint16_t screen_size);
-
-// The path with the extension of its last component replaced by extension
-// (which includes its dot), or extension appended when that component has
-// none. Dots in directory names do not count.
-std::string replace_extension(const std::string& path, const std::string& extension);

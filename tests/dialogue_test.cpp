@@ -41,6 +41,15 @@ TEST(DefaultExtension, AddsOnlyWhereThereIsNone) {
     EXPECT_EQ(name, "PIC.cmp");
 }
 
+TEST(ReplaceExtension, ChangesOnlyTheLastComponent) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"A.PIC", "A.cmp"},         {"PIC1", "PIC1.cmp"},   {"../PICS/A.PIC", "../PICS/A.cmp"},
+        {"RUN.1/A", "RUN.1/A.cmp"}, {"A.B.PIC", "A.B.cmp"}, {"A.", "A.cmp"},
+        {"/x/.pic", "/x/.cmp"},
+    };
+    for (auto [path, result] : cases) EXPECT_EQ(replace_extension(path, ".cmp"), result) << path;
+}
+
 TEST(FileExists, OnlyAMissingEntryInAnExistingDirectoryIsFree) {
     testkit::TempDir dir;
     dir.write("here.dat", "x");

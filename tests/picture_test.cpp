@@ -228,13 +228,4 @@ TEST(ScreenSizeTable, KnowsFourSizes) {
     for (auto [size, written] : cases) EXPECT_EQ(screen_size_table(size), written) << size;
 }
 
-TEST(ReplaceExtension, ChangesOnlyTheLastComponent) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"A.PIC", "A.cmp"},         {"PIC1", "PIC1.cmp"},   {"../PICS/A.PIC", "../PICS/A.cmp"},
-        {"RUN.1/A", "RUN.1/A.cmp"}, {"A.B.PIC", "A.B.cmp"}, {"A.", "A.cmp"},
-        {"/x/.pic", "/x/.cmp"},
-    };
-    for (auto [path, result] : cases) EXPECT_EQ(replace_extension(path, ".cmp"), result) << path;
-}
-
 }  // namespace
