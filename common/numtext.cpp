@@ -198,26 +198,31 @@ double next_number(std::string& line, int& error, bool strict) {
 double next_number(std::string& line, int& error) { return next_number(line, error, false); }
 double next_number_strict(std::string& line, int& error) { return next_number(line, error, true); }
 
-double read_real(TextFile& file) {
-    static std::string token;  // reused: numbers are read in long runs
-    file.read_token(token);
+double convert_real(std::string_view text, const TextFile& file) {
     double value = 0;
-    if (!token.empty() && parse_real(token, value) != 0) {
+    if (!text.empty() && parse_real(text, value) != 0) {
         io::fail(dos::kInvalidNumber);
         io::check("reading " + file.name());
     }
     return value;
 }
 
-std::int32_t read_integer(TextFile& file) {
-    std::string token = file.read_token();
+std::int32_t convert_integer(std::string_view text, const TextFile& file) {
     std::int32_t value = 0;
-    if (!token.empty() && parse_integer(token, value) != 0) {
+    if (!text.empty() && parse_integer(text, value) != 0) {
         io::fail(dos::kInvalidNumber);
         io::check("reading " + file.name());
     }
     return value;
 }
+
+double read_real(TextFile& file) {
+    static std::string token;  // reused: numbers are read in long runs
+    file.read_token(token);
+    return convert_real(token, file);
+}
+
+std::int32_t read_integer(TextFile& file) { return convert_integer(file.read_token(), file); }
 
 double read_real_line(TextFile& file) {
     double value = read_real(file);

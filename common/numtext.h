@@ -36,6 +36,11 @@ double next_number_strict(std::string& line, int& error);
 // is not a number is the failure "invalid number" (106).
 double read_real(TextFile& file);
 std::int32_t read_integer(TextFile& file);
+// The conversion of those readers, for a reader that looks at the text first
+// (TextFile::read_token): empty text is 0, text that is not a number is the
+// failure "invalid number" (106) at reading file.
+double convert_real(std::string_view text, const TextFile& file);
+std::int32_t convert_integer(std::string_view text, const TextFile& file);
 // The same, then the rest of the number's line is discarded.
 double read_real_line(TextFile& file);
 std::int32_t read_integer_line(TextFile& file);

@@ -33,56 +33,79 @@ void clear_header(PlotHeader& header) {
     header.labels.fill(TextLabel{});
 }
 
+namespace {
+
+// The text form: every item on a line of its own; the rest of a number's line
+// is discarded.
+class TextItems : public PlotItemReader {
+public:
+    explicit TextItems(TextFile& file) : file_(file) {}
+    std::int32_t integer_item() override { return read_integer_line(file_); }
+    double real_item() override { return read_real_line(file_); }
+    std::string text_item() override { return file_.read_line(); }
+    bool at_end() override { return file_.eof(); }
+
+private:
+    TextFile& file_;
+};
+
+}  // namespace
+
 void read_header(TextFile& file, PlotHeader& header) {
+    TextItems items(file);
+    read_header_items(items, header);
+}
+
+void read_header_items(PlotItemReader& items, PlotHeader& header) {
     header.has_titles = header.has_icons = header.has_values = header.has_skip_block = false;
-    std::int32_t value = read_integer_line(file);
+    std::int32_t value = items.integer_item();
     if (value == -1) {
         header.has_titles = true;
-        header.title_1 = file.read_line();
-        header.title_2 = file.read_line();
-        value = read_integer_line(file);
+        header.title_1 = items.text_item();
+        header.title_2 = items.text_item();
+        value = items.integer_item();
     }
     if (value == -2) {
         header.has_icons = true;
-        header.icon_count = read_integer_line(file);
+        header.icon_count = items.integer_item();
         if (header.icon_count > PlotHeader::kMaxIcons)
             reject("The data file specifies more than the allowed 16 icon specifiers.");
-        for (int i = 0; i < header.icon_count; ++i) header.icons[i] = file.read_line();
-        value = read_integer_line(file);
+        for (int i = 0; i < header.icon_count; ++i) header.icons[i] = items.text_item();
+        value = items.integer_item();
     }
     header.label_count = 0;
     if (value == -3) {
         header.has_values = true;
-        for (Real6& v : header.values) v = Real6(read_real_line(file));
-        value = read_integer_line(file);
+        for (Real6& v : header.values) v = Real6(items.real_item());
+        value = items.integer_item();
     }
     if (value == -4) {
-        std::int32_t count = read_integer_line(file);
+        std::int32_t count = items.integer_item();
         if (count > PlotHeader::kMaxLabels)
             reject("The data file specifies more than the allowed 25 text labels.");
         header.label_count = count < 0 ? 0 : count;
         for (int i = 0; i < header.label_count; ++i) {
             TextLabel& label = header.labels[i];
-            label.x = Real6(read_real_line(file));
-            label.y = Real6(read_real_line(file));
-            label.text = file.read_line();
+            label.x = Real6(items.real_item());
+            label.y = Real6(items.real_item());
+            label.text = items.text_item();
         }
-        value = read_integer_line(file);
+        value = items.integer_item();
     }
     if (value == -5) {
         header.has_skip_block = true;
         for (;;) {  // a block that runs to the end of the file ends there
-            if (file.eof()) break;
-            std::string line = file.read_line();
+            if (items.at_end()) break;
+            std::string line = items.text_item();
             if (!line.empty() && (line[0] == 'E' || line[0] == 'e')) break;
         }
-        value = read_integer_line(file);
+        value = items.integer_item();
     }
     header.line_count = value;
     if (header.line_count < 1)
         reject("The data file contains erroneous information; the number of lines is less",
                "than 1, and is not a valid plot file \"flag\".");
-    header.point_count = read_integer_line(file);
+    header.point_count = items.integer_item();
 }
 
 void write_header(TextFile& file, const PlotHeader& header) {

@@ -42,5 +42,20 @@ void clear_header(PlotHeader& header);
 // writes what is wrong and ends the program with exit code 1.
 void read_header(TextFile& file, PlotHeader& header);
 
+// The items of a plot data file one after the other, as the header reader
+// takes them. The text form holds one item a line; the binary form holds
+// 4-byte records (binplot.h).
+class PlotItemReader {
+public:
+    virtual ~PlotItemReader() = default;
+    virtual std::int32_t integer_item() = 0;  // a flag or a count; 0 at the end
+    virtual double real_item() = 0;           // 0 at the end
+    virtual std::string text_item() = 0;      // its first 255 characters; empty at the end
+    virtual bool at_end() = 0;
+};
+
+// read_header for items of either form.
+void read_header_items(PlotItemReader& items, PlotHeader& header);
+
 // Writes the header; the skip block is never written.
 void write_header(TextFile& file, const PlotHeader& header);

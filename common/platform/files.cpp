@@ -375,3 +375,148 @@ void TextFile::flush() {
     buffer_.clear();
     check("writing");
 }
+
+BinaryInput::~BinaryInput() { close(); }
+
+void BinaryInput::open() {
+    close();
+    if (io::remembered()) return io::check("opening " + name_);
+    do fd_ = ::open(name_.c_str(), O_RDONLY | O_CLOEXEC);
+    while (fd_ < 0 && errno == EINTR);
+    struct stat st;
+    if (fd_ >= 0 && fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd_);
+        fd_ = -1;
+        errno = EISDIR;
+    }
+    if (fd_ < 0) io::fail(dos::error_from_errno(errno, name_));
+    io::check("opening " + name_);
+}
+
+void BinaryInput::close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    buffer_.clear();
+    pos_ = 0;
+    at_end_ = false;
+}
+
+bool BinaryInput::fill(std::size_t wanted) {
+    if (buffer_.size() - pos_ >= wanted) return true;
+    if (fd_ < 0) {
+        io::fail(dos::kFileNotOpen);
+        io::check("reading " + name_);
+        return false;
+    }
+    buffer_.erase(0, pos_);
+    pos_ = 0;
+    while (!at_end_ && buffer_.size() < wanted) {
+        std::size_t have = buffer_.size();
+        buffer_.resize(have + kDefaultChunk);
+        ssize_t n;
+        do n = ::read(fd_, buffer_.data() + have, kDefaultChunk);
+        while (n < 0 && errno == EINTR);
+        buffer_.resize(have + static_cast<std::size_t>(n > 0 ? n : 0));
+        if (n < 0) {
+            io::fail(dos::error_from_errno(errno, name_));
+            io::check("reading " + name_);
+        }
+        if (n <= 0) at_end_ = true;
+    }
+    return buffer_.size() >= wanted;
+}
+
+std::size_t BinaryInput::peek(std::uint8_t* data, std::size_t count) {
+    count = std::min<std::size_t>(count, 4096);
+    fill(count);
+    std::size_t n = std::min(count, buffer_.size() - pos_);
+    std::copy_n(buffer_.data() + pos_, n, data);
+    return n;
+}
+
+std::size_t BinaryInput::read(std::uint8_t* data, std::size_t count) {
+    std::size_t done = 0;
+    while (done < count) {
+        if (!fill(1)) break;
+        std::size_t n = std::min(count - done, buffer_.size() - pos_);
+        std::copy_n(buffer_.data() + pos_, n, data + done);
+        pos_ += n;
+        done += n;
+    }
+    return done;
+}
+
+namespace {
+
+// The temporary files not yet renamed over their names, deleted on every way
+// out of the program.
+std::vector<std::string>& pending_replacements() {
+    static std::vector<std::string> names;
+    return names;
+}
+
+void delete_pending_replacements() {
+    for (const std::string& name : pending_replacements()) ::unlink(name.c_str());
+    pending_replacements().clear();
+}
+
+}  // namespace
+
+ReplacementFile::ReplacementFile(std::string name) : name_(std::move(name)) {
+    if (io::remembered()) {
+        io::check("creating " + name_);
+        return;
+    }
+    std::size_t slash = name_.find_last_of('/');
+    std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+    std::string temporary = name_.substr(0, base) + "." + name_.substr(base) + ".XXXXXX";
+    int fd = ::mkstemp(temporary.data());
+    if (fd < 0) {
+        io::fail(dos::error_from_errno(errno, name_));
+        io::check("creating " + name_);
+        return;
+    }
+    // The new file gets the permissions of the file it replaces, or those of
+    // a file newly created.
+    struct stat st;
+    mode_t mode;
+    if (::stat(name_.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ::fchmod(fd, mode);
+    ::close(fd);
+    pending_replacements().push_back(temporary);
+    add_exit_hook(delete_pending_replacements);
+    pending_ = true;
+    file_.assign(temporary);
+    file_.rewrite();
+}
+
+ReplacementFile::~ReplacementFile() { discard(); }
+
+void ReplacementFile::discard() {
+    if (!pending_) return;
+    {
+        io::Unchecked quiet;
+        file_.close();
+    }
+    ::unlink(file_.name().c_str());
+    std::erase(pending_replacements(), file_.name());
+    pending_ = false;
+}
+
+void ReplacementFile::commit() {
+    if (!pending_) return;
+    file_.close();
+    if (::rename(file_.name().c_str(), name_.c_str()) != 0) {
+        io::fail(dos::error_from_errno(errno, name_, true));
+        discard();
+        return io::check("writing " + name_);
+    }
+    std::erase(pending_replacements(), file_.name());
+    pending_ = false;
+}

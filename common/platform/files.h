@@ -137,3 +137,55 @@ private:
     std::size_t pos_ = 0;  // reading position in buffer_
     bool at_physical_end_ = false;
 };
+
+// A binary file read from its start in large pieces, so that a file of any
+// size takes little memory. Opening and reading are checked operations, as
+// those of a TextFile.
+class BinaryInput {
+public:
+    explicit BinaryInput(std::string name) : name_(std::move(name)) {}
+    ~BinaryInput();
+    BinaryInput(const BinaryInput&) = delete;
+    BinaryInput& operator=(const BinaryInput&) = delete;
+
+    const std::string& name() const { return name_; }
+    void open();  // at the start (again, if open)
+    void close();
+    // Copies the next count bytes into data; fewer only at the end of the file.
+    std::size_t read(std::uint8_t* data, std::size_t count);
+    // The same without moving on; count is at most 4096.
+    std::size_t peek(std::uint8_t* data, std::size_t count);
+
+private:
+    bool fill(std::size_t wanted);  // at least wanted bytes buffered, unless the file ends
+
+    std::string name_;
+    int fd_ = -1;
+    std::string buffer_;
+    std::size_t pos_ = 0;
+    bool at_end_ = false;
+};
+
+// A text file that replaces the file of its name only when it is complete: it
+// is written under a temporary name in the same directory and renamed over the
+// name by commit(), so that the name holds either what it held before or the
+// whole new file. A file not committed is deleted when the object goes and on
+// every way out of the program, a fatal error included.
+class ReplacementFile {
+public:
+    explicit ReplacementFile(std::string name);  // creates the temporary file
+    ~ReplacementFile();
+    ReplacementFile(const ReplacementFile&) = delete;
+    ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+    TextFile& file() { return file_; }
+    const std::string& temporary_name() const { return file_.name(); }
+    void commit();  // closes the file and renames it over the name
+
+private:
+    void discard();
+
+    std::string name_;
+    TextFile file_;
+    bool pending_ = false;
+};

@@ -1,0 +1,77 @@
+#include "binplot.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+constexpr std::size_t record_size = 4;
+
+float decode(const std::uint8_t* bytes) {
+    std::uint32_t bits =
+        static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+        static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+    return std::bit_cast<float>(bits);
+}
+
+bool is_whole(float value) { return std::isfinite(value) && std::nearbyint(value) == value; }
+
+}  // namespace
+
+bool is_binary_plot_file(const std::string& name) {
+    std::uint8_t bytes[record_size];
+    std::size_t count = 0;
+    if (binary::read_file(name, bytes, record_size, count) != 0 || count < record_size)
+        return false;
+    if (bytes[0] != 0 || bytes[1] != 0) return false;
+    float first = decode(bytes);
+    return is_whole(first) && (first >= 1 || (first >= -5 && first <= -1));
+}
+
+bool BinaryPlotItems::record(float& value) {
+    std::uint8_t bytes[record_size];
+    if (input_.read(bytes, record_size) < record_size) return false;  // a cut record ends the file
+    value = decode(bytes);
+    return true;
+}
+
+bool BinaryPlotItems::peek_records(float* values, int count) {
+    std::uint8_t bytes[1024 * record_size];
+    if (count > 1024) count = 1024;
+    std::size_t wanted = static_cast<std::size_t>(count) * record_size;
+    if (input_.peek(bytes, wanted) < wanted) return false;
+    for (int i = 0; i < count; ++i) values[i] = decode(bytes + i * record_size);
+    return true;
+}
+
+std::int32_t BinaryPlotItems::integer_item() {
+    float value;
+    if (!record(value)) return 0;
+    if (!is_whole(value) || std::fabs(value) >= 2147483648.0f) {
+        io::fail(dos::kInvalidNumber);
+        io::check("reading " + name());
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+double BinaryPlotItems::real_item() {
+    float value;
+    return record(value) ? value : 0.0;
+}
+
+std::string BinaryPlotItems::text_item() {
+    std::string text;
+    float value;
+    while (record(value) && value != 0.0f) {
+        if (text.size() < TextFile::kMaxLine)
+            text.push_back(static_cast<char>(static_cast<unsigned char>(
+                is_whole(value) && value > 0 && value < 256 ? value : '?')));
+    }
+    return text;
+}
+
+bool BinaryPlotItems::at_end() {
+    float value;
+    return !peek_records(&value, 1);
+}

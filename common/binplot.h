@@ -1,0 +1,38 @@
+// The binary form of a plot data file: the items of the text form as 4-byte
+// IEEE single-precision records, least significant byte first, with nothing
+// around them. A flag or a count is its value, a text is one record per
+// character code followed by a record 0.0, and a real is its value.
+#pragma once
+
+#include <string>
+
+#include "platform/files.h"
+#include "plotfile.h"
+
+// True when the file begins as a binary plot file does: with a flag (-1 to
+// -5) or a line count held as a record. Text never holds the zero bytes that
+// such a record begins with.
+bool is_binary_plot_file(const std::string& name);
+
+// The items of a binary plot file, read one record at a time. A flag or a
+// count that is not a whole number is the failure "invalid number" (106).
+class BinaryPlotItems : public PlotItemReader {
+public:
+    explicit BinaryPlotItems(std::string name) : input_(std::move(name)) {}
+
+    const std::string& name() const { return input_.name(); }
+    void open() { input_.open(); }  // at the start (again)
+
+    bool record(float& value);  // the next record; false at the end of the file
+    // The next count records (at most 1024) without moving on; false when the
+    // file holds fewer.
+    bool peek_records(float* values, int count);
+
+    std::int32_t integer_item() override;
+    double real_item() override;
+    std::string text_item() override;
+    bool at_end() override;
+
+private:
+    BinaryInput input_;
+};
