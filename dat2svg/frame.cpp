@@ -1,0 +1,88 @@
+#include "frame.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "realfmt.h"
+
+namespace {
+
+// Space around the plot area, in pixels.
+constexpr double left_margin = 64, right_margin = 18, bottom_margin = 36, top_margin = 14;
+constexpr double title_line_height = 22, legend_width = 150;
+// The margin added to each end of a data range, as a part of the range.
+constexpr double range_margin = 0.04;
+
+Axis padded(const Range& r) {
+    Axis a;
+    if (r.empty()) return a;  // nothing to draw: 0 to 1
+    double span = r.hi - r.lo;
+    if (span <= 1e-12 * std::max(std::fabs(r.lo), std::fabs(r.hi))) {
+        double d = r.lo != 0 ? std::fabs(r.lo) * 0.1 : 1.0;  // a single value in the middle
+        a.lo = r.lo - d;
+        a.hi = r.hi + d;
+    } else {
+        a.lo = r.lo - range_margin * span;
+        a.hi = r.hi + range_margin * span;
+    }
+    return a;
+}
+
+// Widens the axis about its middle to the given span.
+void widen(Axis& a, double span) {
+    double middle = (a.lo + a.hi) / 2;
+    a.lo = middle - span / 2;
+    a.hi = middle + span / 2;
+}
+
+}  // namespace
+
+double nice_step(double span, double target) {
+    double raw = span / std::max(target, 1.0);
+    double power = std::pow(10.0, std::floor(std::log10(raw)));
+    double m = raw / power;
+    double nice = m <= 1.0000001 ? 1 : m <= 2.0000001 ? 2 : m <= 5.0000001 ? 5 : 10;
+    return nice * power;
+}
+
+Frame make_frame(const Range& x, const Range& y, const FrameLayout& layout) {
+    Frame f;
+    f.width = layout.width;
+    f.height = layout.height;
+    f.left = left_margin;
+    f.right = layout.width - right_margin - (layout.legend ? legend_width : 0);
+    f.top = top_margin + title_line_height * layout.title_lines;
+    f.bottom = layout.height - bottom_margin;
+    f.x = padded(x);
+    f.y = padded(y);
+    double w = f.right - f.left, h = f.bottom - f.top;
+    if (layout.equal_scale) {
+        double units_per_pixel = std::max((f.x.hi - f.x.lo) / w, (f.y.hi - f.y.lo) / h);
+        widen(f.x, units_per_pixel * w);
+        widen(f.y, units_per_pixel * h);
+    }
+    f.x.step = nice_step(f.x.hi - f.x.lo, w / 90);
+    f.y.step = nice_step(f.y.hi - f.y.lo, h / 60);
+    return f;
+}
+
+std::vector<double> ticks(const Axis& axis) {
+    std::vector<double> values;
+    double first = std::ceil(axis.lo / axis.step - 1e-9),
+           last = std::floor(axis.hi / axis.step + 1e-9);
+    for (double k = first; k <= last && values.size() < 200; ++k)
+        values.push_back(k == 0 ? 0.0 : k * axis.step);
+    return values;
+}
+
+std::string tick_text(double value, double step) {
+    int step_exponent = static_cast<int>(std::floor(std::log10(step) + 1e-9));
+    double magnitude = std::fabs(value);
+    if (value == 0) return "0";
+    if (magnitude >= 1e7 || step < 1e-4) {
+        int digits = static_cast<int>(std::floor(std::log10(magnitude) + 1e-9)) - step_exponent + 1;
+        std::string text = format_scientific(value, std::clamp(digits, 1, 15), 1);
+        return text[0] == ' ' ? text.substr(1) : text;
+    }
+    return format_fixed(value, std::max(0, -step_exponent));
+}

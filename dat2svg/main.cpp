@@ -1,0 +1,45 @@
+// Dat2Svg: draws a plot data file of any layout, text or binary, as an SVG
+// picture.
+#include "dat2svg.h"
+#include "dialogue.h"
+#include "platform/console.h"
+#include "platform/exit.h"
+
+namespace {
+
+void show_help() {
+    con::clear_screen();
+    con::lines({
+        "",
+        "Program Dat2Svg: Draw a plot file as an SVG picture",
+        "",
+        "This program draws a plot data file, in linear, scatter or",
+        "complex layout or in the binary form, as an SVG picture that",
+        "a web browser or an image viewer shows.  Each line or curve",
+        "is drawn in its own colour and line pattern, with the titles",
+        "and labels of the file, in a frame with scales.",
+        "",
+        "The calling format is: Dat2Svg InFile [OutFile] [/e] [/s WIDTHxHEIGHT]",
+        "",
+        "  OutFile   the picture; InFile with the extension .svg if not given",
+        "  /e        the same scale on both axes, so that circles stay round",
+        "  /s        the picture's size in pixels, 800x600 if not given",
+        "",
+    });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    start_program(argc, argv);
+    if (param_count() == 0) end_with_help(show_help);
+    Options options = read_options();
+    refuse_same_file(options.input, options.output);
+
+    PlotSurvey survey = survey_plot(options.input);
+    if (survey.non_finite)
+        con::line("Warning: " + options.input +
+                  " holds values that are not finite numbers; they are left out.");
+    draw_plot(options, survey);
+    end_program(0);
+}
