@@ -82,7 +82,9 @@ std::string tick_text(double value, double step) {
     if (magnitude >= 1e7 || step < 1e-4) {
         int digits = static_cast<int>(std::floor(std::log10(magnitude) + 1e-9)) - step_exponent + 1;
         std::string text = format_scientific(value, std::clamp(digits, 1, 15), 1);
-        return text[0] == ' ' ? text.substr(1) : text;
+        if (text[0] == ' ') text.erase(0, 1);
+        if (std::size_t point = text.find(".E"); point != std::string::npos) text.erase(point, 1);
+        return text;
     }
     return format_fixed(value, std::max(0, -step_exponent));
 }

@@ -84,12 +84,25 @@ DashPattern dash_pattern(int pattern, double unit) {
     auto bit = [&](int i) { return (pattern >> (7 - (i & 7))) & 1; };
     int start = 0;  // the first bit of a run of set bits
     while (!(bit(start) && !bit(start + 7))) ++start;
+    std::vector<int> runs;  // set and clear in turn
     for (int i = 0; i < 8;) {
         int run = 1;
         while (i + run < 8 && bit(start + i + run) == bit(start + i)) ++run;
-        if (!dash.dasharray.empty()) dash.dasharray.push_back(' ');
-        append_pixels(dash.dasharray, run * unit);
+        runs.push_back(run);
         i += run;
+    }
+    // A pattern that repeats within its 8 bits is written once (170 is "on
+    // off", not four times that).
+    std::size_t period = 2;
+    for (; period < runs.size(); period += 2) {
+        bool repeats = runs.size() % period == 0;
+        for (std::size_t i = period; repeats && i < runs.size(); ++i)
+            repeats = runs[i] == runs[i % period];
+        if (repeats) break;
+    }
+    for (std::size_t i = 0; i < period && i < runs.size(); ++i) {
+        if (i > 0) dash.dasharray.push_back(' ');
+        append_pixels(dash.dasharray, runs[i] * unit);
     }
     dash.offset = ((8 - start) % 8) * unit;
     return dash;
@@ -170,10 +183,7 @@ void PixelRuns::flush() {
     if (!active_) return;
     Kept kept[6];
     int n = 0;
-    kept[n++] = first_;
-    if (kind_ != Kind::row) kept[n++] = y_min_, kept[n++] = y_max_;
-    if (kind_ != Kind::column) kept[n++] = x_min_, kept[n++] = x_max_;
-    kept[n++] = last_;
+    for (const Kept& p : {first_, x_min_, x_max_, y_min_, y_max_, last_}) kept[n++] = p;
     for (int i = 1; i < n; ++i)  // into their order along the curve
         for (int j = i; j > 0 && kept[j].order < kept[j - 1].order; --j)
             std::swap(kept[j], kept[j - 1]);

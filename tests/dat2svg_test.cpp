@@ -1,0 +1,624 @@
+// Dat2Svg: the structure of the pictures of small plot files (their
+// polylines, pixel positions, dash patterns, texts), the long curves, and the
+// errors, which leave no picture behind.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <regex>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "frame.h"
+#include "svg_plot.h"
+#include "testkit.h"
+
+namespace {
+
+using testkit::crlf;
+
+struct Point {
+    double x, y;
+};
+
+// The parts of a picture that the tests look at.
+struct Svg {
+    std::string text;
+
+    std::vector<std::vector<Point>> polylines() const {
+        std::vector<std::vector<Point>> lines;
+        const std::string start = "<polyline points=\"";
+        for (std::size_t p = text.find(start); p != std::string::npos;
+             p = text.find(start, p + 1)) {
+            std::vector<Point> points;
+            std::size_t begin = p + start.size();
+            std::string list = text.substr(begin, text.find('"', begin) - begin);
+            double x, y;
+            int used;
+            for (const char* q = list.c_str(); std::sscanf(q, "%lf,%lf%n", &x, &y, &used) == 2;
+                 q += used)
+                points.push_back({x, y});
+            lines.push_back(points);
+        }
+        return lines;
+    }
+
+    std::vector<Point> dots() const {
+        std::vector<Point> points;
+        static const std::regex circle("<circle cx=\"([^\"]*)\" cy=\"([^\"]*)\"");
+        for (std::sregex_iterator i(text.begin(), text.end(), circle), end; i != end; ++i)
+            points.push_back({std::stod((*i)[1]), std::stod((*i)[2])});
+        return points;
+    }
+
+    // The text elements: position and content, in document order.
+    struct Text {
+        double x, y;
+        std::string content;
+    };
+    std::vector<Text> texts() const {
+        std::vector<Text> found;
+        static const std::regex element("<text x=\"([^\"]*)\" y=\"([^\"]*)\"[^>]*>([^<]*)</text>");
+        for (std::sregex_iterator i(text.begin(), text.end(), element), end; i != end; ++i)
+            found.push_back({std::stod((*i)[1]), std::stod((*i)[2]), (*i)[3]});
+        return found;
+    }
+    const Text* find_text(const std::string& content) const {
+        static std::vector<Text> all;
+        all = texts();
+        for (const Text& t : all)
+            if (t.content == content) return &t;
+        return nullptr;
+    }
+
+    // The plot area: the frame rectangle.
+    struct Box {
+        double x = 0, y = 0, width = 0, height = 0;
+    };
+    Box frame() const {
+        static const std::regex rect(
+            "<rect x=\"([^\"]*)\" y=\"([^\"]*)\" width=\"([^\"]*)\" height=\"([^\"]*)\"");
+        std::smatch m;
+        Box b;
+        if (std::regex_search(text, m, rect))
+            b = {std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])};
+        return b;
+    }
+
+    // The attributes of each curve's group, in order.
+    std::vector<std::string> curve_groups() const {
+        std::vector<std::string> groups;
+        static const std::regex group("<g stroke=\"[^\"]*\"[^>]*>");
+        for (std::sregex_iterator i(text.begin(), text.end(), group), end; i != end; ++i)
+            groups.push_back(i->str());
+        return groups;
+    }
+
+    std::size_t count(const std::string& what) const {
+        std::size_t n = 0;
+        for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1))
+            ++n;
+        return n;
+    }
+};
+
+struct Drawing {
+    testkit::Run run;
+    Svg svg;
+};
+
+// Writes in.dat, runs Dat2Svg with args and reads in.svg.
+Drawing draw(const std::string& file, std::vector<std::string> args = {"in"}) {
+    testkit::TempDir dir;
+    dir.write("in.dat", file);
+    Drawing d{testkit::run("Dat2Svg", args, "", dir.path()), {dir.read("in.svg")}};
+    return d;
+}
+
+// Titles (with the characters XML reserves), a header label at the middle of
+// the data, and three curves: one with a curve label, dotted 170, dotted 238.
+const std::string three_curves = crlf(
+    "-1\nTitle <one> & \"two\"\nsecond's line\n-4\n1\n 5\n 5\nmid & point\n"
+    "3\n-1\n0\n10\ntop <label>\n2\ny\nn\n0\n0\n10\n10\n"
+    "2\ny\nn\ndotted 170\n0\n10\n10\n0\n"
+    "3\ny\nn\ndotted 238\n0\n5\n5\n5\n10\n0\n");
+
+TEST(Dat2Svg, HelpWithoutParameters) {
+    testkit::TempDir dir;
+    auto run = testkit::run("Dat2Svg", {}, "", dir.path());
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.screen.find("\r\nProgram Dat2Svg: Draw a plot file as an SVG picture\r\n"),
+              std::string::npos);
+    EXPECT_NE(run.screen.find("Dat2Svg InFile [OutFile] [/e] [/s WIDTHxHEIGHT]"),
+              std::string::npos);
+}
+
+TEST(Dat2Svg, ADocumentOfItsOwnSizeWithoutScriptsOrReferences) {
+    auto d = draw(three_curves, {"in", "/s", "640x480"});
+    ASSERT_EQ(d.run.exit_code, 0) << d.run.screen;
+    EXPECT_EQ(d.run.screen, "");
+    EXPECT_TRUE(d.svg.text.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<svg "));
+    EXPECT_NE(
+        d.svg.text.find(" version=\"1.1\" width=\"640\" height=\"480\" viewBox=\"0 0 640 480\""),
+        std::string::npos);
+    EXPECT_TRUE(d.svg.text.ends_with("</svg>\r\n"));
+    for (const char* banned : {"<script", "href", "url(", "<image", "@import"})
+        EXPECT_EQ(d.svg.count(banned), 0u) << banned;
+    auto frame = d.svg.frame();
+    EXPECT_GT(frame.width, 300);
+    EXPECT_LT(frame.x + frame.width, 640);
+    EXPECT_LT(frame.y + frame.height, 480);
+}
+
+TEST(Dat2Svg, CurvesPointsAndTicksAgree) {
+    auto d = draw(three_curves);
+    ASSERT_EQ(d.run.exit_code, 0) << d.run.screen;
+    auto lines = d.svg.polylines();
+    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(lines[0].size(), 2u);
+    ASSERT_EQ(lines[2].size(), 3u);
+    // The data run from 0 to 10 both ways with the same margin, so (5, 5)
+    // is the middle of the frame.
+    auto f = d.svg.frame();
+    EXPECT_NEAR(lines[2][1].x, f.x + f.width / 2, 0.1);
+    EXPECT_NEAR(lines[2][1].y, f.y + f.height / 2, 0.1);
+    // (0, 0) and (10, 10) lie under the ticks 0 and 10 of each axis: the x
+    // tick values stand below the frame, the y tick values left of it.
+    auto x_tick = [&](const std::string& value) {
+        for (const auto& t : d.svg.texts())
+            if (t.content == value && t.y > f.y + f.height) return t.x;
+        return -1.0;
+    };
+    auto y_tick = [&](const std::string& value) {
+        for (const auto& t : d.svg.texts())
+            if (t.content == value && t.x < f.x) return t.y - 4;
+        return -1.0;
+    };
+    EXPECT_NEAR(lines[0][0].x, x_tick("0"), 0.1);
+    EXPECT_NEAR(lines[0][1].x, x_tick("10"), 0.1);
+    EXPECT_NEAR(lines[0][0].y, y_tick("0"), 0.1);
+    EXPECT_NEAR(lines[0][1].y, y_tick("10"), 0.1);
+    // Every tick in between, at equal steps.
+    for (const char* v : {"2", "4", "6", "8"}) {
+        EXPECT_GT(x_tick(v), 0) << v;
+        EXPECT_GT(y_tick(v), 0) << v;
+    }
+    EXPECT_NEAR(x_tick("4") - x_tick("2"), x_tick("10") - x_tick("8"), 0.15);
+}
+
+TEST(Dat2Svg, LinePatternsAndColours) {
+    auto d = draw(three_curves);
+    auto groups = d.svg.curve_groups();
+    ASSERT_EQ(groups.size(), 3u);
+    EXPECT_EQ(groups[0].find("dasharray"), std::string::npos);
+    EXPECT_NE(groups[1].find("stroke-dasharray=\"3 3\""), std::string::npos)
+        << groups[1];  // 10101010
+    EXPECT_NE(groups[2].find("stroke-dasharray=\"9 3\""), std::string::npos)
+        << groups[2];  // 11101110
+    auto colour = [](const std::string& g) { return g.substr(0, g.find('"', 11)); };
+    EXPECT_NE(colour(groups[0]), colour(groups[1]));
+    EXPECT_NE(colour(groups[1]), colour(groups[2]));
+    EXPECT_NE(colour(groups[0]), colour(groups[2]));
+}
+
+TEST(Dat2Svg, DashPatternsFromTheEightBits) {
+    struct Case {
+        int pattern;
+        const char* dasharray;
+        double offset;
+    } cases[] = {
+        {255, "", 0},         {170, "3 3", 0},      {238, "9 3", 0}, {252, "18 6", 0},
+        {250, "15 3 3 3", 0}, {246, "12 3 6 3", 0}, {1, "3 21", 3},  // 00000001: a gap first
+        {0, "0 24", 0},  // every bit a gap: nothing drawn
+    };
+    for (const Case& c : cases) {
+        DashPattern dash = dash_pattern(c.pattern, 3);
+        EXPECT_EQ(dash.dasharray, c.dasharray) << c.pattern;
+        EXPECT_EQ(dash.offset, c.offset) << c.pattern;
+    }
+}
+
+TEST(Dat2Svg, TitlesAndLabelsInPlaceAndEscaped) {
+    auto d = draw(three_curves);
+    auto f = d.svg.frame();
+    auto texts = d.svg.texts();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[0].content, "Title &lt;one&gt; &amp; &quot;two&quot;");
+    EXPECT_EQ(texts[1].content, "second&apos;s line");
+    EXPECT_LT(texts[0].y, texts[1].y);
+    EXPECT_LT(texts[1].y, f.y);
+    // The header's label at (5, 5), the curve label at (0, 10): where the
+    // curves have those points.
+    auto lines = d.svg.polylines();
+    const auto* mid = d.svg.find_text("mid &amp; point");
+    ASSERT_NE(mid, nullptr);
+    EXPECT_NEAR(mid->x, lines[2][1].x, 0.1);
+    EXPECT_NEAR(mid->y, lines[2][1].y, 0.1);
+    const auto* top = d.svg.find_text("top &lt;label&gt;");
+    ASSERT_NE(top, nullptr);
+    EXPECT_NEAR(top->x, lines[0][0].x, 0.1);
+    EXPECT_NEAR(top->y, lines[0][1].y, 0.1);
+    EXPECT_EQ(d.svg.count(" & "), 0u);
+    // Code page 437 text comes out as UTF-8.
+    EXPECT_EQ(xml_text("\x82t\xE9 <3"), "ét\xCE\x98 &lt;3");
+}
+
+TEST(Dat2Svg, ALegendForTwoToNineteenCurves) {
+    auto scatter = [](int curves) {
+        std::string f = std::to_string(curves) + "\n";
+        for (int k = 1; k <= curves; ++k)
+            f += "2\ny\nn\n0\n" + std::to_string(k) + "\n1\n" + std::to_string(k) + "\n";
+        return crlf(f);
+    };
+    struct Case {
+        int curves;
+        std::size_t entries;
+    } cases[] = {{1, 0}, {2, 2}, {19, 19}, {20, 0}};
+    for (const Case& c : cases) {
+        auto d = draw(scatter(c.curves));
+        ASSERT_EQ(d.run.exit_code, 0) << c.curves << d.run.screen;
+        EXPECT_EQ(d.svg.polylines().size(), static_cast<std::size_t>(c.curves));
+        std::size_t entries = 0;
+        for (int k = 1; k <= c.curves; ++k)
+            entries += d.svg.find_text("curve " + std::to_string(k)) != nullptr;
+        EXPECT_EQ(entries, c.entries) << c.curves;
+    }
+    // The curve label names its curve in the legend.
+    auto d = draw(three_curves);
+    for (const char* name : {"top &lt;label&gt;", "curve 2", "curve 3"})
+        EXPECT_EQ(d.svg.count(">" + std::string(name) + "<"), name[0] == 't' ? 2u : 1u) << name;
+}
+
+TEST(Dat2Svg, LinearAndComplexLayouts) {
+    // Two lines of four items: item j at x = j, each line its polyline.
+    auto d = draw(crlf("-1\nTwo lines\n\n2\n4\n1\n2\n3\n4\n4\n3\n2\n1\n"));
+    ASSERT_EQ(d.run.exit_code, 0) << d.run.screen;
+    auto lines = d.svg.polylines();
+    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines[0].size(), 4u);
+    ASSERT_EQ(lines[1].size(), 4u);
+    for (int j = 0; j < 4; ++j) {
+        EXPECT_NEAR(lines[0][j].x, lines[1][j].x, 0.05) << j;
+        EXPECT_NEAR(lines[0][j].y, lines[1][3 - j].y, 0.05) << j;
+    }
+    EXPECT_NEAR(lines[0][1].x - lines[0][0].x, lines[0][3].x - lines[0][2].x, 0.15);
+    EXPECT_NE(d.svg.find_text("Two lines"), nullptr);
+    EXPECT_NE(d.svg.find_text("line 2"), nullptr);
+    // A complex matrix of one row and three columns: its real and imaginary
+    // parts are two lines; numbers may be followed by text and preceded by
+    // empty lines, as the suite's readers take them.
+    d = draw(crlf("2\n3\n\n1.0 real\n2\n3\n-1\n-2\n-3E0\n"));
+    ASSERT_EQ(d.run.exit_code, 0) << d.run.screen;
+    EXPECT_EQ(d.svg.polylines().size(), 2u);
+}
+
+TEST(Dat2Svg, CurveRecordsAndDirectives) {
+    // Curve records -1, -2 and -3 in front of point counts, as the polar
+    // plots have them; dotted lines in front of every point.
+    auto d = draw(
+        crlf("2\n-1\n1\n1\nfirst\n-2\n-3\n1\n2\ny\nn\n0\n0\n1\n1\n"
+             "-3\n1\n3\ny\nn\ndotted 204\n0\n1\ndotted 204\n1\ndotted 204\n0\n0.5\n0.5\n2\n2\n"));
+    ASSERT_EQ(d.run.exit_code, 0) << d.run.screen;
+    auto lines = d.svg.polylines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].size(), 2u);
+    EXPECT_EQ(lines[1].size(), 3u);
+    EXPECT_NE(d.svg.find_text("first"), nullptr);
+    auto groups = d.svg.curve_groups();
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_NE(groups[1].find("stroke-dasharray=\"6 6\""), std::string::npos) << groups[1];
+}
+
+TEST(Dat2Svg, OddCurves) {
+    // An empty curve, a curve of one point (a dot), a curve of two.
+    auto d = draw(crlf("3\n0\ny\nn\n1\ny\nn\n3\n4\n2\ny\nn\n0\n0\n1\n1\n"));
+    ASSERT_EQ(d.run.exit_code, 0) << d.run.screen;
+    EXPECT_EQ(d.svg.polylines().size(), 1u);
+    auto dots = d.svg.dots();
+    ASSERT_EQ(dots.size(), 1u);
+    // Nothing to draw: the frame and the titles still.
+    d = draw(crlf("-1\nEmpty\nnothing here\n1\n0\ny\nn\n"));
+    ASSERT_EQ(d.run.exit_code, 0) << d.run.screen;
+    EXPECT_EQ(d.svg.polylines().size(), 0u);
+    EXPECT_GT(d.svg.frame().width, 0);
+    EXPECT_NE(d.svg.find_text("Empty"), nullptr);
+    EXPECT_NE(d.svg.find_text("nothing here"), nullptr);
+}
+
+TEST(Dat2Svg, EqualScaleKeepsShapes) {
+    // A rectangle twice as wide as high.
+    const std::string rectangle = crlf("1\n5\ny\nn\n0\n0\n2\n0\n2\n1\n0\n1\n0\n0\n");
+    auto size = [](const Drawing& d) {
+        auto line = d.svg.polylines().at(0);
+        return Point{line[1].x - line[0].x, line[1].y - line[2].y};
+    };
+    Point plain = size(draw(rectangle, {"in"}));
+    Point equal = size(draw(rectangle, {"in", "/e"}));
+    EXPECT_GT(std::fabs(plain.x / plain.y - 2), 0.3);  // stretched to the frame without it
+    EXPECT_NEAR(equal.x / equal.y, 2, 0.01);
+    Point wide = size(draw(rectangle, {"in", "/E", "/s", "1000x300"}));
+    EXPECT_NEAR(wide.x / wide.y, 2, 0.01);
+}
+
+// A scatter file of one curve of n points from f.
+template <typename F>
+std::string long_curve(int n, F f) {
+    std::string file = crlf("1\n" + std::to_string(n) + "\ny\nn\n");
+    char line[64];
+    for (int i = 0; i < n; ++i) {
+        Point p = f(i);
+        std::snprintf(line, sizeof line, "%.9g\r\n%.9g\r\n", p.x, p.y);
+        file += line;
+    }
+    return file;
+}
+
+TEST(Dat2Svg, LongCurvesAreMergedWithinPixelsKeepingTheExtremes) {
+    constexpr int n = 100000;
+    constexpr double pi = 3.14159265358979;
+    struct Case {
+        const char* shape;
+        std::function<Point(int)> f;
+    } cases[] = {
+        // A noisy series with one spike up and one down.
+        {"series",
+         [](int i) {
+             double y = std::sin(i * 0.001) + 0.3 * std::sin(i * 7.3);
+             return Point{i * 1.0, i == 31337 ? 5.0 : i == 77777 ? -5.0 : y};
+         }},
+        // Three laps round a circle: x goes back and forth.
+        {"circle",
+         [](int i) {
+             double a = 2 * pi * 3 * i / n;
+             return Point{std::cos(a), std::sin(a)};
+         }},
+    };
+    for (const Case& c : cases) {
+        auto d = draw(long_curve(n, c.f), {"in", "/e"});
+        ASSERT_EQ(d.run.exit_code, 0) << c.shape << d.run.screen;
+        auto lines = d.svg.polylines();
+        ASSERT_EQ(lines.size(), 1u) << c.shape;
+        EXPECT_LT(lines[0].size(), 6000u) << c.shape;
+        EXPECT_LT(d.svg.text.size(), 100000u) << c.shape;
+        // The extremes of the data are vertices: they touch the data range,
+        // which lies a margin inside the frame.
+        double x_min = 1e9, x_max = -1e9, y_min = 1e9, y_max = -1e9;
+        for (Point p : lines[0]) {
+            x_min = std::min(x_min, p.x), x_max = std::max(x_max, p.x);
+            y_min = std::min(y_min, p.y), y_max = std::max(y_max, p.y);
+        }
+        auto f = d.svg.frame();
+        double margin_x = (x_min - f.x), margin_y = (y_min - f.y);
+        EXPECT_NEAR(f.x + f.width - x_max, margin_x, 0.15) << c.shape;
+        EXPECT_NEAR(f.y + f.height - y_max, margin_y, 0.15) << c.shape;
+    }
+}
+
+TEST(Dat2Svg, MemoryStaysFlatOnALongFile) {
+    testkit::TempDir dir;
+    auto write = [&](const std::string& name, int n) {
+        std::FILE* out = std::fopen((dir / name).c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        std::fprintf(out, "1\r\n%d\r\n", n);
+        for (int i = 0; i < n; ++i)
+            std::fprintf(out, "%.6f\r\n", std::sin(i * 0.0001) * 1000 + (i % 17));
+        std::fclose(out);
+    };
+    write("small.dat", 10000);
+    write("big.dat", 1000000);
+    auto peak = [&](const std::string& name) {
+        auto run = testkit::run("Dat2Svg", {name}, "", dir.path(), 120);
+        EXPECT_EQ(run.exit_code, 0) << run.screen;
+        rusage usage;
+        getrusage(RUSAGE_CHILDREN, &usage);
+        return usage.ru_maxrss;  // KiB, the largest of the children so far
+    };
+    long small = peak("small");
+    long big = peak("big");
+    EXPECT_LT(big - small, 4096) << "peak KiB: " << small << " and " << big;
+    EXPECT_LT(std::filesystem::file_size(dir / "big.svg"), 400000u);
+}
+
+// The single-precision record of a value, least significant byte first.
+std::string record(float value) {
+    std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+    std::string r;
+    for (int i = 0; i < 4; ++i) r.push_back(static_cast<char>(bits >> (8 * i)));
+    return r;
+}
+
+TEST(Dat2Svg, BinaryForm) {
+    // Raw_Demo's example: its titles and two lines of five items.
+    testkit::TempDir dir;
+    ASSERT_EQ(testkit::run("Raw_Demo", {}, "", dir.path()).exit_code, 0);
+    auto run = testkit::run("Dat2Svg", {"Raw_Demo"}, "", dir.path());
+    ASSERT_EQ(run.exit_code, 0) << run.screen;
+    Svg svg{dir.read("Raw_Demo.svg")};
+    auto lines = svg.polylines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].size(), 5u);
+    EXPECT_NE(svg.find_text("Binary data file: example data"), nullptr);
+    EXPECT_NE(svg.find_text("(This label is included in the data file)"), nullptr);
+    // Line 2 is twice line 1: with y = 0 at the bottom of the ticks, item 1
+    // of line 2 (2.0) lies under the tick 2.0.
+    const Svg::Text* two = svg.find_text("2.0");
+    ASSERT_NE(two, nullptr);
+    EXPECT_NEAR(lines[1][0].y, two->y - 4, 0.1);
+
+    // A NaN and an infinity break the line and are left out of the ranges,
+    // with one warning for the file; a stretch of one point is a dot.
+    const float nan = std::numeric_limits<float>::quiet_NaN(),
+                inf = std::numeric_limits<float>::infinity();
+    std::string file = record(2) + record(5);
+    for (float v : {1.f, 2.f, nan, 3.f, 4.f}) file += record(v);
+    for (float v : {1.f, inf, 2.f, -inf, 3.f}) file += record(v);
+    dir.write("odd.dat", file);
+    run = testkit::run("Dat2Svg", {"odd"}, "", dir.path());
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.screen,
+              "Warning: odd.dat holds values that are not finite numbers; they are left out.\r\n");
+    svg = {dir.read("odd.svg")};
+    EXPECT_EQ(svg.polylines().size(), 2u);
+    EXPECT_EQ(svg.dots().size(), 3u);
+    EXPECT_EQ(svg.count("NaN") + svg.count("nan") + svg.count("inf"), 0u);
+    EXPECT_NE(svg.find_text("4.0"), nullptr);  // the range ends at 4, not at infinity
+
+    // A binary scatter file: the flag lines are texts.
+    auto text = [](const std::string& s) {
+        std::string r;
+        for (char c : s) r += record(static_cast<unsigned char>(c));
+        return r + record(0);
+    };
+    file = record(1) + record(-1) + record(1) + record(1) + text("here") + record(3) + text("y") +
+           text("n");
+    for (float v : {0.f, 0.f, 1.f, 1.f, 2.f, 0.f}) file += record(v);
+    dir.write("scatter.dat", file);
+    run = testkit::run("Dat2Svg", {"scatter"}, "", dir.path());
+    ASSERT_EQ(run.exit_code, 0) << run.screen;
+    svg = {dir.read("scatter.svg")};
+    ASSERT_EQ(svg.polylines().size(), 1u);
+    EXPECT_EQ(svg.polylines()[0].size(), 3u);
+    EXPECT_NE(svg.find_text("here"), nullptr);
+}
+
+TEST(Dat2Svg, NamesAndReplacement) {
+    testkit::TempDir dir;
+    dir.write("curves.dat", three_curves);
+    dir.write("curves.svg", "an older picture");
+    auto run = testkit::run("Dat2Svg", {"curves"}, "", dir.path());
+    ASSERT_EQ(run.exit_code, 0) << run.screen;
+    EXPECT_TRUE(dir.read("curves.svg").starts_with("<?xml"));
+    run = testkit::run("Dat2Svg", {"curves.dat", "picture", "/s", "300x200"}, "", dir.path());
+    ASSERT_EQ(run.exit_code, 0) << run.screen;
+    EXPECT_NE(dir.read("picture.svg").find("viewBox=\"0 0 300 200\""), std::string::npos);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"curves.dat", "curves.svg", "picture.svg"}));
+}
+
+TEST(Dat2Svg, ErrorsLeaveThePictureAsItWas) {
+    struct Case {
+        const char* what;
+        std::string file;
+        std::vector<std::string> args;
+        int code;
+        const char* screen;
+    } cases[] = {
+        {"same file",
+         three_curves,
+         {"in", "in.dat"},
+         1,
+         "Error: the input file cannot be the same as the output file.\r\n"},
+        {"line count 0",
+         crlf("-1\nt\nu\n0\n5\n"),
+         {"in"},
+         1,
+         "The data file contains erroneous information; the number of lines is less\r\n"
+         "than 1, and is not a valid plot file \"flag\".\r\n"},
+        {"not a number",
+         crlf("1\n3\n1.5\nabc\n2\n"),
+         {"in"},
+         106,
+         "Runtime error 106 at reading in.dat.\r\n"},
+        {"not a count",
+         crlf("2\n1\ny\nn\n0\n0\nx1\ny\nn\n"),
+         {"in"},
+         106,
+         "Runtime error 106 at reading in.dat.\r\n"},
+        {"inside a curve",
+         crlf("1\n3\ny\nn\n0\n0\n1\n1\n2\n"),
+         {"in"},
+         1,
+         "Error: in.dat ends inside curve 1, after 2 of its 3 points.\r\n"},
+        {"before a curve",
+         crlf("2\n1\ny\nn\n0\n0\n"),
+         {"in"},
+         1,
+         "Error: in.dat ends before curve 2 of its 2 curves.\r\n"},
+        {"inside a line",
+         crlf("2\n3\n1\n2\n3\n4\n"),
+         {"in"},
+         1,
+         "Error: in.dat ends inside line 2, after 1 of its 3 items.\r\n"},
+        {"negative count",
+         crlf("1\n-4\ny\nn\n"),
+         {"in"},
+         1,
+         "Error: curve 1 of in.dat has the point count -4.\r\n"},
+        {"missing input", "", {"none"}, 2, "Runtime error 2 at opening none.dat.\r\n"},
+        {"no such directory",
+         three_curves,
+         {"in", "no/such.svg"},
+         3,
+         "Runtime error 3 at creating no/such.svg.\r\n"},
+        {"bad size",
+         three_curves,
+         {"in", "/s", "10x10"},
+         1,
+         "Error: the picture size \"10x10\" is not valid; give it as WIDTHxHEIGHT, from 200x150 to 20000x20000.\r\n"},
+        {"unknown option", three_curves, {"in", "/q"}, 1, "Error: the option /q is not known.\r\n"},
+    };
+    for (const Case& c : cases) {
+        testkit::TempDir dir;
+        if (!c.file.empty()) dir.write("in.dat", c.file);
+        dir.write("in.svg", "an older picture");
+        auto run = testkit::run("Dat2Svg", c.args, "", dir.path());
+        EXPECT_EQ(run.exit_code, c.code) << c.what;
+        EXPECT_EQ(run.screen, c.screen) << c.what;
+        EXPECT_EQ(dir.read("in.svg"), "an older picture") << c.what;
+        std::size_t files = 0;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            files += e.is_regular_file();
+        EXPECT_EQ(files, c.file.empty() ? 1u : 2u) << c.what;  // nothing left behind
+    }
+}
+
+TEST(Dat2Svg, AFailedWriteLeavesNothingBehind) {
+    testkit::TempDir dir;
+    dir.write("in.dat", long_curve(20000, [](int i) {
+                  return Point{std::sin(i * 0.37), std::cos(i * 0.11)};
+              }));
+    dir.write("in.svg", "an older picture");
+    // A file-size limit that the picture exceeds: the write fails with 101.
+    auto run = testkit::run_in_child(
+        [&] {
+            signal(SIGXFSZ, SIG_IGN);  // so that the write fails instead
+            rlimit limit{20000, 20000};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            std::string program = testkit::program("Dat2Svg");
+            ASSERT_EQ(chdir(dir.path().c_str()), 0);
+            execl(program.c_str(), program.c_str(), "in", static_cast<char*>(nullptr));
+        },
+        "");
+    EXPECT_EQ(run.exit_code, 101);
+    EXPECT_EQ(run.screen.rfind("Runtime error 101 at writing .in.svg.", 0), 0u) << run.screen;
+    EXPECT_EQ(dir.read("in.svg"), "an older picture");
+    std::size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        files += e.is_regular_file();
+    EXPECT_EQ(files, 2u);
+}
+
+TEST(Dat2Svg, TicksAtOneTwoFiveSteps) {
+    struct Case {
+        double span, target, step;
+    } cases[] = {{10.8, 7, 2},   {1, 10, 0.1},    {0.37, 4, 0.1},
+                 {1234, 8, 200}, {3e-7, 5, 1e-7}, {90, 3, 50}};
+    for (const Case& c : cases)
+        EXPECT_NEAR(nice_step(c.span, c.target), c.step, c.step * 1e-9) << c.span;
+    struct Text {
+        double value, step;
+        const char* text;
+    } texts[] = {{0, 0.1, "0"},      {0.30000000000000004, 0.1, "0.3"},
+                 {-2, 0.5, "-2.0"},  {1500, 500, "1500"},
+                 {2e7, 1e7, "2E+7"}, {2.5e-5, 5e-6, "2.5E-5"}};
+    for (const Text& t : texts) EXPECT_EQ(tick_text(t.value, t.step), t.text) << t.value;
+}
+
+}  // namespace
