@@ -49,10 +49,11 @@ Frame make_frame(const Range& x, const Range& y, const FrameLayout& layout) {
     Frame f;
     f.width = layout.width;
     f.height = layout.height;
-    f.left = left_margin;
-    f.right = layout.width - right_margin - (layout.legend ? legend_width : 0);
-    f.top = top_margin + title_line_height * layout.title_lines;
-    f.bottom = layout.height - bottom_margin;
+    // On the middle of pixels, so that the frame's lines of one pixel are sharp.
+    f.left = left_margin + 0.5;
+    f.right = layout.width - right_margin - (layout.legend ? legend_width : 0) + 0.5;
+    f.top = top_margin + title_line_height * layout.title_lines + 0.5;
+    f.bottom = layout.height - bottom_margin + 0.5;
     f.x = padded(x);
     f.y = padded(y);
     double w = f.right - f.left, h = f.bottom - f.top;
