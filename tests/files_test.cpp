@@ -1,12 +1,17 @@
 // Text files: line conventions, DOS error numbers, checked and remembered failures.
 #include "platform/files.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include "numtext.h"
 #include "platform/console.h"
+#include "platform/exit.h"
+#include "platform/terminal.h"
 #include "testkit.h"
 
 namespace {
@@ -110,6 +115,69 @@ TEST(Failures, OutputWrittenBeforeAnEndIsKept) {
         "");
     EXPECT_EQ(run.exit_code, 2);
     EXPECT_EQ(dir.read("kept.txt"), "written before the end\r\n");
+}
+
+// The names in dir, sorted.
+std::vector<std::string> names_in(const testkit::TempDir& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(ReplacementFile, TheNameHoldsTheOldOrTheWholeNewFile) {
+    testkit::TempDir dir;
+    dir.write("a.svg", "old");
+    chmod((dir / "a.svg").c_str(), 0640);
+    {
+        ReplacementFile r(dir / "a.svg");
+        r.file().write_line("new");
+        r.file().flush();
+        EXPECT_EQ(dir.read("a.svg"), "old");
+        auto names = names_in(dir);
+        ASSERT_EQ(names.size(), 2u);
+        EXPECT_TRUE(names[0].starts_with(".a.svg.")) << names[0];
+        EXPECT_EQ(names[1], "a.svg");
+        r.commit();
+    }
+    EXPECT_EQ(dir.read("a.svg"), "new\r\n");
+    EXPECT_EQ(names_in(dir), std::vector<std::string>{"a.svg"});
+    struct stat st;
+    ASSERT_EQ(stat((dir / "a.svg").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    {
+        ReplacementFile r(dir / "a.svg");  // not committed: dropped
+        r.file().write_line("unfinished");
+    }
+    EXPECT_EQ(dir.read("a.svg"), "new\r\n");
+    EXPECT_EQ(names_in(dir), std::vector<std::string>{"a.svg"});
+}
+
+TEST(ReplacementFile, AnUnfinishedFileIsDeletedOnEveryWayOut) {
+    struct Case {
+        const char* what;
+        std::function<void()> end;
+    } cases[] = {
+        {"fatal error", [] { fatal_error(101, "writing a.svg"); }},
+        {"end of the program", [] { end_program(0); }},
+        {"signal", [] { raise(SIGTERM); }},
+    };
+    for (const Case& c : cases) {
+        testkit::TempDir dir;
+        dir.write("a.svg", "old");
+        testkit::run_in_child(
+            [&] {
+                term::install_signal_handlers();
+                static ReplacementFile r(dir / "a.svg");
+                r.file().write_line("unfinished");
+                r.file().flush();
+                c.end();
+            },
+            "");
+        EXPECT_EQ(dir.read("a.svg"), "old") << c.what;
+        EXPECT_EQ(names_in(dir), std::vector<std::string>{"a.svg"}) << c.what;
+    }
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 #include "exit.h"
+#include "terminal.h"
 
 namespace dos {
 
@@ -449,15 +451,29 @@ std::size_t BinaryInput::read(std::uint8_t* data, std::size_t count) {
 namespace {
 
 // The temporary files not yet renamed over their names, deleted on every way
-// out of the program.
-std::vector<std::string>& pending_replacements() {
-    static std::vector<std::string> names;
-    return names;
-}
+// out of the program: also from a signal handler, so they are kept in fixed
+// slots and only unlinked there.
+constexpr int max_pending = 8;
+constexpr std::size_t max_pending_name = 4096;
+char pending_names[max_pending][max_pending_name];
+volatile std::sig_atomic_t pending_used[max_pending];
 
 void delete_pending_replacements() {
-    for (const std::string& name : pending_replacements()) ::unlink(name.c_str());
-    pending_replacements().clear();
+    for (int i = 0; i < max_pending; ++i) {
+        if (pending_used[i]) ::unlink(pending_names[i]);
+        pending_used[i] = 0;
+    }
+}
+
+int remember_pending(const std::string& name) {
+    if (name.size() >= max_pending_name) return -1;
+    for (int i = 0; i < max_pending; ++i) {
+        if (pending_used[i]) continue;
+        std::copy_n(name.c_str(), name.size() + 1, pending_names[i]);
+        pending_used[i] = 1;
+        return i;
+    }
+    return -1;
 }
 
 }  // namespace
@@ -471,6 +487,12 @@ ReplacementFile::ReplacementFile(std::string name) : name_(std::move(name)) {
     std::size_t base = slash == std::string::npos ? 0 : slash + 1;
     std::string temporary = name_.substr(0, base) + "." + name_.substr(base) + ".XXXXXX";
     int fd = ::mkstemp(temporary.data());
+    if (fd >= 0 && (slot_ = remember_pending(temporary)) < 0) {  // cannot be kept track of
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        fd = -1;
+        errno = EMFILE;
+    }
     if (fd < 0) {
         io::fail(dos::error_from_errno(errno, name_));
         io::check("creating " + name_);
@@ -489,8 +511,8 @@ ReplacementFile::ReplacementFile(std::string name) : name_(std::move(name)) {
     }
     ::fchmod(fd, mode);
     ::close(fd);
-    pending_replacements().push_back(temporary);
     add_exit_hook(delete_pending_replacements);
+    term::add_fatal_signal_hook(delete_pending_replacements);
     pending_ = true;
     file_.assign(temporary);
     file_.rewrite();
@@ -505,7 +527,7 @@ void ReplacementFile::discard() {
         file_.close();
     }
     ::unlink(file_.name().c_str());
-    std::erase(pending_replacements(), file_.name());
+    pending_used[slot_] = 0;
     pending_ = false;
 }
 
@@ -517,6 +539,6 @@ void ReplacementFile::commit() {
         discard();
         return io::check("writing " + name_);
     }
-    std::erase(pending_replacements(), file_.name());
+    pending_used[slot_] = 0;
     pending_ = false;
 }

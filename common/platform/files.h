@@ -170,7 +170,7 @@ private:
 // is written under a temporary name in the same directory and renamed over the
 // name by commit(), so that the name holds either what it held before or the
 // whole new file. A file not committed is deleted when the object goes and on
-// every way out of the program, a fatal error included.
+// every way out of the program, a fatal error and a fatal signal included.
 class ReplacementFile {
 public:
     explicit ReplacementFile(std::string name);  // creates the temporary file
@@ -188,4 +188,5 @@ private:
     std::string name_;
     TextFile file_;
     bool pending_ = false;
+    int slot_ = -1;  // in the list of unfinished files deleted at every way out
 };

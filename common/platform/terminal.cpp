@@ -31,7 +31,11 @@ void set_raw_mode() {
     tcsetattr(STDIN_FILENO, TCSANOW, &mode);
 }
 
+SignalHook signal_hooks[kMaxHooks];
+int signal_hook_count = 0;
+
 void on_fatal_signal(int sig) {
+    for (int i = 0; i < signal_hook_count; ++i) signal_hooks[i]();
     restore();
     signal(sig, SIG_DFL);
     raise(sig);
@@ -92,6 +96,12 @@ void add_restore_hook(RestoreHook hook) {
     for (int i = 0; i < hook_count; ++i)
         if (hooks[i] == hook) return;
     if (hook_count < kMaxHooks) hooks[hook_count++] = hook;
+}
+
+void add_fatal_signal_hook(SignalHook hook) {
+    for (int i = 0; i < signal_hook_count; ++i)
+        if (signal_hooks[i] == hook) return;
+    if (signal_hook_count < kMaxHooks) signal_hooks[signal_hook_count++] = hook;
 }
 
 void restore() {

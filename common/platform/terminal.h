@@ -32,6 +32,12 @@ void restore();
 void suspend();
 void resume();
 
+// Work that must still be done when a signal (INT, TERM, HUP, QUIT) ends the
+// program, such as deleting unfinished files; it runs in the signal handler,
+// so it may only make async-signal-safe calls.
+using SignalHook = void (*)();
+void add_fatal_signal_hook(SignalHook hook);
+
 // Installs the signal handlers (INT, TERM, HUP, QUIT, TSTP, CONT). Called once
 // at program start; safe to call again.
 void install_signal_handlers();
