@@ -18,6 +18,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import xml.etree.ElementTree as ElementTree
 import zlib
 
 SKIPPED = 77
@@ -182,7 +183,7 @@ def main():
         subprocess.run(["bash", os.path.join(source_dir, "examples", "demo.sh"), bin_dir, out],
                        stdout=subprocess.DEVNULL, check=True)
         with open(os.path.join(work, "dotted.dat"), "w", newline="") as f:
-            f.write("\r\n".join(["-1", "Solid and dotted", "", "2", "2", "y", "n", "0", "0", "10", "10",
+            f.write("\r\n".join(["-1", "Solid & dotted <1>", "it's \"quoted\"", "2", "2", "y", "n", "0", "0", "10", "10",
                                  "2", "y", "n", "dotted 170", "0", "5", "10", "5", ""]))
         subprocess.run([os.path.join(bin_dir, "Dat2Svg"), os.path.join(work, "dotted.dat")], check=True)
         svgs = [os.path.join(out, n + ".svg")
@@ -190,6 +191,11 @@ def main():
         svgs.append(os.path.join(work, "dotted.svg"))
         for svg in svgs:
             name = os.path.basename(svg)
+            try:
+                ElementTree.parse(svg)
+            except ElementTree.ParseError as error:
+                failures.append("%s is not well-formed XML: %s" % (name, error))
+                continue
             picture = Picture(svg)
             png = svg[:-4] + ".png"
             render(browser, svg, png, picture.width, picture.height)

@@ -298,9 +298,11 @@ TEST(Dat2Svg, LinearAndComplexLayouts) {
 
 TEST(Dat2Svg, CurveRecordsAndDirectives) {
     // Curve records -1, -2 and -3 in front of point counts, as the polar
-    // plots have them; dotted lines in front of every point.
+    // plots have them; dotted lines in front of every point; an empty curve
+    // with its dotted line, as Xy2Circ writes one.
     auto d = draw(
-        crlf("2\n-1\n1\n1\nfirst\n-2\n-3\n1\n2\ny\nn\n0\n0\n1\n1\n"
+        crlf("3\n-1\n1\n1\nfirst\n-2\n-3\n1\n2\ny\nn\n0\n0\n1\n1\n"
+             "0\ny\nn\ndotted 170\n"
              "-3\n1\n3\ny\nn\ndotted 204\n0\n1\ndotted 204\n1\ndotted 204\n0\n0.5\n0.5\n2\n2\n"));
     ASSERT_EQ(d.run.exit_code, 0) << d.run.screen;
     auto lines = d.svg.polylines();
@@ -309,8 +311,11 @@ TEST(Dat2Svg, CurveRecordsAndDirectives) {
     EXPECT_EQ(lines[1].size(), 3u);
     EXPECT_NE(d.svg.find_text("first"), nullptr);
     auto groups = d.svg.curve_groups();
-    ASSERT_EQ(groups.size(), 2u);
-    EXPECT_NE(groups[1].find("stroke-dasharray=\"6 6\""), std::string::npos) << groups[1];
+    ASSERT_EQ(groups.size(), 3u);
+    EXPECT_NE(groups[2].find("stroke-dasharray=\"6 6\""), std::string::npos) << groups[2];
+    // A third directive line in a row is taken for the number.
+    d = draw(crlf("1\n1\ny\nn\ndotted 1\ndotted 2\ndotted 3\n0\n"));
+    EXPECT_EQ(d.run.exit_code, 106);
 }
 
 TEST(Dat2Svg, OddCurves) {
