@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <regex>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -67,12 +68,10 @@ struct Svg {
             found.push_back({std::stod((*i)[1]), std::stod((*i)[2]), (*i)[3]});
         return found;
     }
-    const Text* find_text(const std::string& content) const {
-        static std::vector<Text> all;
-        all = texts();
-        for (const Text& t : all)
-            if (t.content == content) return &t;
-        return nullptr;
+    std::optional<Text> find_text(const std::string& content) const {
+        for (const Text& t : texts())
+            if (t.content == content) return t;
+        return std::nullopt;
     }
 
     // The plot area: the frame rectangle.
@@ -234,12 +233,12 @@ TEST(Dat2Svg, TitlesAndLabelsInPlaceAndEscaped) {
     // The header's label at (5, 5), the curve label at (0, 10): where the
     // curves have those points.
     auto lines = d.svg.polylines();
-    const auto* mid = d.svg.find_text("mid &amp; point");
-    ASSERT_NE(mid, nullptr);
+    auto mid = d.svg.find_text("mid &amp; point");
+    ASSERT_TRUE(mid);
     EXPECT_NEAR(mid->x, lines[2][1].x, 0.1);
     EXPECT_NEAR(mid->y, lines[2][1].y, 0.1);
-    const auto* top = d.svg.find_text("top &lt;label&gt;");
-    ASSERT_NE(top, nullptr);
+    auto top = d.svg.find_text("top &lt;label&gt;");
+    ASSERT_TRUE(top);
     EXPECT_NEAR(top->x, lines[0][0].x, 0.1);
     EXPECT_NEAR(top->y, lines[0][1].y, 0.1);
     EXPECT_EQ(d.svg.count(" & "), 0u);
@@ -264,7 +263,7 @@ TEST(Dat2Svg, ALegendForTwoToNineteenCurves) {
         EXPECT_EQ(d.svg.polylines().size(), static_cast<std::size_t>(c.curves));
         std::size_t entries = 0;
         for (int k = 1; k <= c.curves; ++k)
-            entries += d.svg.find_text("curve " + std::to_string(k)) != nullptr;
+            entries += d.svg.find_text("curve " + std::to_string(k)).has_value();
         EXPECT_EQ(entries, c.entries) << c.curves;
     }
     // The curve label names its curve in the legend.
@@ -286,8 +285,8 @@ TEST(Dat2Svg, LinearAndComplexLayouts) {
         EXPECT_NEAR(lines[0][j].y, lines[1][3 - j].y, 0.05) << j;
     }
     EXPECT_NEAR(lines[0][1].x - lines[0][0].x, lines[0][3].x - lines[0][2].x, 0.15);
-    EXPECT_NE(d.svg.find_text("Two lines"), nullptr);
-    EXPECT_NE(d.svg.find_text("line 2"), nullptr);
+    EXPECT_TRUE(d.svg.find_text("Two lines"));
+    EXPECT_TRUE(d.svg.find_text("line 2"));
     // A complex matrix of one row and three columns: its real and imaginary
     // parts are two lines; numbers may be followed by text and preceded by
     // empty lines, as the suite's readers take them.
@@ -309,7 +308,7 @@ TEST(Dat2Svg, CurveRecordsAndDirectives) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].size(), 2u);
     EXPECT_EQ(lines[1].size(), 3u);
-    EXPECT_NE(d.svg.find_text("first"), nullptr);
+    EXPECT_TRUE(d.svg.find_text("first"));
     auto groups = d.svg.curve_groups();
     ASSERT_EQ(groups.size(), 3u);
     EXPECT_NE(groups[2].find("stroke-dasharray=\"6 6\""), std::string::npos) << groups[2];
@@ -330,8 +329,8 @@ TEST(Dat2Svg, OddCurves) {
     ASSERT_EQ(d.run.exit_code, 0) << d.run.screen;
     EXPECT_EQ(d.svg.polylines().size(), 0u);
     EXPECT_GT(d.svg.frame().width, 0);
-    EXPECT_NE(d.svg.find_text("Empty"), nullptr);
-    EXPECT_NE(d.svg.find_text("nothing here"), nullptr);
+    EXPECT_TRUE(d.svg.find_text("Empty"));
+    EXPECT_TRUE(d.svg.find_text("nothing here"));
 }
 
 TEST(Dat2Svg, EqualScaleKeepsShapes) {
@@ -446,12 +445,12 @@ TEST(Dat2Svg, BinaryForm) {
     auto lines = svg.polylines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].size(), 5u);
-    EXPECT_NE(svg.find_text("Binary data file: example data"), nullptr);
-    EXPECT_NE(svg.find_text("(This label is included in the data file)"), nullptr);
+    EXPECT_TRUE(svg.find_text("Binary data file: example data"));
+    EXPECT_TRUE(svg.find_text("(This label is included in the data file)"));
     // Line 2 is twice line 1: with y = 0 at the bottom of the ticks, item 1
     // of line 2 (2.0) lies under the tick 2.0.
-    const Svg::Text* two = svg.find_text("2.0");
-    ASSERT_NE(two, nullptr);
+    auto two = svg.find_text("2.0");
+    ASSERT_TRUE(two);
     EXPECT_NEAR(lines[1][0].y, two->y - 4, 0.1);
 
     // A NaN and an infinity break the line and are left out of the ranges,
@@ -470,7 +469,7 @@ TEST(Dat2Svg, BinaryForm) {
     EXPECT_EQ(svg.polylines().size(), 2u);
     EXPECT_EQ(svg.dots().size(), 3u);
     EXPECT_EQ(svg.count("NaN") + svg.count("nan") + svg.count("inf"), 0u);
-    EXPECT_NE(svg.find_text("4.0"), nullptr);  // the range ends at 4, not at infinity
+    EXPECT_TRUE(svg.find_text("4.0"));  // the range ends at 4, not at infinity
 
     // A binary scatter file: the flag lines are texts.
     auto text = [](const std::string& s) {
@@ -487,7 +486,7 @@ TEST(Dat2Svg, BinaryForm) {
     svg = {dir.read("scatter.svg")};
     ASSERT_EQ(svg.polylines().size(), 1u);
     EXPECT_EQ(svg.polylines()[0].size(), 3u);
-    EXPECT_NE(svg.find_text("here"), nullptr);
+    EXPECT_TRUE(svg.find_text("here"));
 }
 
 TEST(Dat2Svg, NamesAndReplacement) {
