@@ -34,6 +34,17 @@ std::string lower(std::string s) {
     return s;
 }
 
+// A point or a label position into the ranges; one that is not finite is
+// left out.
+void add_position(PlotSurvey& survey, double x, double y) {
+    if (!std::isfinite(x) || !std::isfinite(y)) {
+        survey.non_finite = true;
+        return;
+    }
+    survey.x.add(x);
+    survey.y.add(y);
+}
+
 // The first reading: the ranges, the curves and their legend.
 class SurveySink : public CurveSink {
 public:
@@ -54,14 +65,7 @@ public:
     void end_curve() override {}
 
 private:
-    void add(double x, double y) {
-        if (!std::isfinite(x) || !std::isfinite(y)) {
-            s_.non_finite = true;
-            return;
-        }
-        s_.x.add(x);
-        s_.y.add(y);
-    }
+    void add(double x, double y) { add_position(s_, x, y); }
 
     PlotSurvey& s_;
 };
@@ -108,8 +112,7 @@ PlotSurvey survey_plot(const std::string& name) {
     survey.binary = reader.binary();
     for (std::int32_t i = 0; i < survey.header.label_count; ++i) {
         const TextLabel& label = survey.header.labels[static_cast<std::size_t>(i)];
-        survey.x.add(label.x.value());
-        survey.y.add(label.y.value());
+        add_position(survey, label.x.value(), label.y.value());
     }
     SurveySink sink(survey);
     reader.read_body(sink);

@@ -601,7 +601,7 @@ TEST(Dat2Svg, AFailedWriteLeavesNothingBehind) {
         },
         "");
     EXPECT_EQ(run.exit_code, 101);
-    EXPECT_EQ(run.screen.rfind("Runtime error 101 at writing .in.svg.", 0), 0u) << run.screen;
+    EXPECT_EQ(run.screen, "Runtime error 101 at writing in.svg.\r\n");
     EXPECT_EQ(dir.read("in.svg"), "an older picture");
     std::size_t files = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir.path()))

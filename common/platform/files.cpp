@@ -163,7 +163,8 @@ TextFile::~TextFile() {
 }
 
 void TextFile::check(std::string_view verb) const {
-    if (io::remembered()) io::check(std::string(verb) + " " + name_);
+    if (io::remembered())
+        io::check(std::string(verb) + " " + (reported_name_.empty() ? name_ : reported_name_));
 }
 
 bool TextFile::start(std::string_view verb, bool for_input) {
@@ -515,6 +516,7 @@ ReplacementFile::ReplacementFile(std::string name) : name_(std::move(name)) {
     term::add_fatal_signal_hook(delete_pending_replacements);
     pending_ = true;
     file_.assign(temporary);
+    file_.report_as(name_);
     file_.rewrite();
 }
 

@@ -87,6 +87,9 @@ public:
 
     void assign(std::string name) { name_ = std::move(name); }
     const std::string& name() const { return name_; }
+    // The name that failures of this file are reported under, when it is
+    // not its own (a file written under a temporary name).
+    void report_as(std::string name) { reported_name_ = std::move(name); }
 
     void reset();  // opens for reading at the start (again, if open)
     // Opens a second reading position in a file that base has open for
@@ -128,6 +131,7 @@ private:
     void scan_line(std::string* keep);
 
     std::string name_;
+    std::string reported_name_;
     int fd_ = -1;
     bool owns_fd_ = true;
     bool input_ = false;
