@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr std::size_t record_size = 4;
+constexpr std::size_t kRecordSize = 4;
 
 float decode(const std::uint8_t* bytes) {
     std::uint32_t bits =
@@ -20,9 +20,9 @@ bool is_whole(float value) { return std::isfinite(value) && std::nearbyint(value
 }  // namespace
 
 bool is_binary_plot_file(const std::string& name) {
-    std::uint8_t bytes[record_size];
+    std::uint8_t bytes[kRecordSize];
     std::size_t count = 0;
-    if (binary::read_file(name, bytes, record_size, count) != 0 || count < record_size)
+    if (binary::read_file(name, bytes, kRecordSize, count) != 0 || count < kRecordSize)
         return false;
     if (bytes[0] != 0 || bytes[1] != 0) return false;
     float first = decode(bytes);
@@ -30,18 +30,18 @@ bool is_binary_plot_file(const std::string& name) {
 }
 
 bool BinaryPlotItems::record(float& value) {
-    std::uint8_t bytes[record_size];
-    if (input_.read(bytes, record_size) < record_size) return false;  // a cut record ends the file
+    std::uint8_t bytes[kRecordSize];
+    if (input_.read(bytes, kRecordSize) < kRecordSize) return false;  // a cut record ends the file
     value = decode(bytes);
     return true;
 }
 
 bool BinaryPlotItems::peek_records(float* values, int count) {
-    std::uint8_t bytes[1024 * record_size];
+    std::uint8_t bytes[1024 * kRecordSize];
     if (count > 1024) count = 1024;
-    std::size_t wanted = static_cast<std::size_t>(count) * record_size;
+    std::size_t wanted = static_cast<std::size_t>(count) * kRecordSize;
     if (input_.peek(bytes, wanted) < wanted) return false;
-    for (int i = 0; i < count; ++i) values[i] = decode(bytes + i * record_size);
+    for (int i = 0; i < count; ++i) values[i] = decode(bytes + i * kRecordSize);
     return true;
 }
 

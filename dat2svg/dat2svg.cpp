@@ -53,10 +53,10 @@ public:
     void begin_curve(const CurveStart& curve) override {
         ++s_.curves;
         if (curve.has_label) add(curve.label_x, curve.label_y);
-        if (s_.legend.size() < max_legend_entries + 1) {
+        if (s_.legend.size() < kMaxLegendEntries + 1) {
             std::string name = curve.has_label && !curve.label_text.empty()
                                    ? curve.label_text
-                                   : (s_.layout == Layout::linear ? "line " : "curve ") +
+                                   : (s_.layout == Layout::kLinear ? "line " : "curve ") +
                                          format_integer(curve.number);
             s_.legend.push_back({curve.number, name, curve.pattern});
         }
@@ -116,7 +116,7 @@ PlotSurvey survey_plot(const std::string& name) {
     }
     SurveySink sink(survey);
     reader.read_body(sink);
-    if (survey.curves < 2 || survey.curves > max_legend_entries) survey.legend.clear();
+    if (survey.curves < 2 || survey.curves > kMaxLegendEntries) survey.legend.clear();
     return survey;
 }
 

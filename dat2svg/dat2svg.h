@@ -25,7 +25,7 @@ Options read_options();
 // What the first reading of the file finds.
 struct PlotSurvey {
     PlotHeader header;
-    Layout layout = Layout::linear;
+    Layout layout = Layout::kLinear;
     bool binary = false;
     Range x, y;  // of the finite points and of the labels
     std::int32_t curves = 0;
@@ -33,7 +33,7 @@ struct PlotSurvey {
     std::vector<LegendEntry> legend;  // one entry a curve, when there are 2 to 19
 };
 
-constexpr std::int32_t max_legend_entries = 19;
+constexpr std::int32_t kMaxLegendEntries = 19;
 
 PlotSurvey survey_plot(const std::string& name);
 

@@ -8,10 +8,10 @@
 namespace {
 
 // Space around the plot area, in pixels.
-constexpr double left_margin = 64, right_margin = 18, bottom_margin = 36, top_margin = 14;
-constexpr double title_line_height = 22, legend_width = 150;
+constexpr double kLeftMargin = 64, kRightMargin = 18, kBottomMargin = 36;
+constexpr double kLegendWidth = 150;
 // The margin added to each end of a data range, as a part of the range.
-constexpr double range_margin = 0.04;
+constexpr double kRangeMargin = 0.04;
 
 Axis padded(const Range& r) {
     Axis a;
@@ -22,8 +22,8 @@ Axis padded(const Range& r) {
         a.lo = r.lo - d;
         a.hi = r.hi + d;
     } else {
-        a.lo = r.lo - range_margin * span;
-        a.hi = r.hi + range_margin * span;
+        a.lo = r.lo - kRangeMargin * span;
+        a.hi = r.hi + kRangeMargin * span;
     }
     return a;
 }
@@ -50,10 +50,10 @@ Frame make_frame(const Range& x, const Range& y, const FrameLayout& layout) {
     f.width = layout.width;
     f.height = layout.height;
     // On the middle of pixels, so that the frame's lines of one pixel are sharp.
-    f.left = left_margin + 0.5;
-    f.right = layout.width - right_margin - (layout.legend ? legend_width : 0) + 0.5;
-    f.top = top_margin + title_line_height * layout.title_lines + 0.5;
-    f.bottom = layout.height - bottom_margin + 0.5;
+    f.left = kLeftMargin + 0.5;
+    f.right = layout.width - kRightMargin - (layout.legend ? kLegendWidth : 0) + 0.5;
+    f.top = kTopMargin + kTitleLineHeight * layout.title_lines + 0.5;
+    f.bottom = layout.height - kBottomMargin + 0.5;
     f.x = padded(x);
     f.y = padded(y);
     double w = f.right - f.left, h = f.bottom - f.top;

@@ -23,6 +23,9 @@ struct Axis {
     double step = 0.1;
 };
 
+// The space above the plot area: a margin, and a line for each title line.
+constexpr double kTopMargin = 14, kTitleLineHeight = 22;
+
 struct FrameLayout {
     int width = 800, height = 600;  // the picture, in pixels
     bool equal_scale = false;       // one data unit is as long on both axes

@@ -38,11 +38,11 @@ public:
     void read_header(PlotHeader& header) override { read_header(file_, header); }
 
     Layout layout(const PlotHeader& header) override {
-        if (header.point_count < 0) return Layout::scatter;  // a curve record comes first
+        if (header.point_count < 0) return Layout::kScatter;  // a curve record comes first
         TextFile view;
         view.open_view(file_, file_.tell(), 512);
         std::string first = view.read_token();
-        return first.size() == 1 && is_flag_letter(first[0]) ? Layout::scatter : Layout::linear;
+        return first.size() == 1 && is_flag_letter(first[0]) ? Layout::kScatter : Layout::kLinear;
     }
 
     bool number(double& value) override {
@@ -104,12 +104,12 @@ public:
     void read_header(PlotHeader& header) override { read_header_items(items_, header); }
 
     Layout layout(const PlotHeader& header) override {
-        if (header.point_count < 0) return Layout::scatter;
+        if (header.point_count < 0) return Layout::kScatter;
         float first[2];
         return items_.peek_records(first, 2) && first[1] == 0.0f && first[0] > 0 &&
                        first[0] < 128 && is_flag_letter(static_cast<int>(first[0]))
-                   ? Layout::scatter
-                   : Layout::linear;
+                   ? Layout::kScatter
+                   : Layout::kLinear;
     }
 
     bool number(double& value) override {
@@ -158,11 +158,11 @@ void PlotReader::ends_early(const char* kind, std::int32_t number, std::int32_t 
                             std::int32_t promised) const {
     end_with_error("Error: " + name_ + " ends inside " + kind + " " + format_integer(number) +
                    ", after " + format_integer(read) + " of its " + format_integer(promised) +
-                   (layout_ == Layout::linear ? " items." : " points."));
+                   (layout_ == Layout::kLinear ? " items." : " points."));
 }
 
 void PlotReader::read_body(CurveSink& sink) {
-    if (layout_ == Layout::linear)
+    if (layout_ == Layout::kLinear)
         read_linear(sink);
     else
         read_scatter(sink);

@@ -9,7 +9,7 @@
 
 #include "plotfile.h"
 
-enum class Layout { linear, scatter };
+enum class Layout { kLinear, kScatter };
 
 struct CurveStart {
     std::int32_t number = 0;  // from 1
@@ -59,5 +59,5 @@ private:
     bool binary_ = false;
     std::unique_ptr<BodySource> source_;
     PlotHeader header_;
-    Layout layout_ = Layout::linear;
+    Layout layout_ = Layout::kLinear;
 };

@@ -9,10 +9,10 @@
 
 namespace {
 
-constexpr double dash_unit = 3;     // pixels per bit of a line pattern
-constexpr double dot_radius = 2.5;  // a curve of one point
-constexpr double line_width = 1.5;
-constexpr double legend_row = 18;
+constexpr double kDashUnit = 3;     // pixels per bit of a line pattern
+constexpr double kDotRadius = 2.5;  // a curve of one point
+constexpr double kLineWidth = 1.5;
+constexpr double kLegendRow = 18;
 
 // Pixels to a tenth, without a useless ".0".
 void append_pixels(std::string& out, double v) {
@@ -43,13 +43,13 @@ std::string attribute(std::string_view name, double pixel_value) {
 }
 
 void write_dot(TextFile& out, double x, double y, std::string_view colour) {
-    out.write("<circle" + attribute("cx", x) + attribute("cy", y) + attribute("r", dot_radius) +
+    out.write("<circle" + attribute("cx", x) + attribute("cy", y) + attribute("r", kDotRadius) +
               " fill=\"" + std::string(colour) + "\" stroke=\"none\"/>");
     out.end_line();
 }
 
 std::string dash_attributes(int pattern) {
-    DashPattern dash = dash_pattern(pattern, dash_unit);
+    DashPattern dash = dash_pattern(pattern, kDashUnit);
     if (dash.dasharray.empty()) return {};
     std::string s = " stroke-dasharray=\"" + dash.dasharray + "\"";
     if (dash.offset != 0) s += " stroke-dashoffset=\"" + pixels(dash.offset) + "\"";
@@ -150,7 +150,7 @@ void PolylineWriter::finish() {
 
 void PixelRuns::start(const Kept& p, long column, long row) {
     active_ = true;
-    kind_ = Kind::cell;
+    kind_ = Kind::kCell;
     column_ = column;
     row_ = row;
     first_ = last_ = x_min_ = x_max_ = y_min_ = y_max_ = p;
@@ -161,12 +161,12 @@ void PixelRuns::add(double x, double y) {
     long column = static_cast<long>(std::floor(x)), row = static_cast<long>(std::floor(y));
     if (active_) {
         bool same_column = column == column_, same_row = row == row_;
-        bool extends = kind_ == Kind::cell     ? same_column || same_row
-                       : kind_ == Kind::column ? same_column
-                                               : same_row;
+        bool extends = kind_ == Kind::kCell     ? same_column || same_row
+                       : kind_ == Kind::kColumn ? same_column
+                                                : same_row;
         if (extends) {
-            if (kind_ == Kind::cell && !(same_column && same_row))
-                kind_ = same_column ? Kind::column : Kind::row;
+            if (kind_ == Kind::kCell && !(same_column && same_row))
+                kind_ = same_column ? Kind::kColumn : Kind::kRow;
             last_ = p;
             if (x < x_min_.x) x_min_ = p;
             if (x > x_max_.x) x_max_ = p;
@@ -204,17 +204,17 @@ void SvgPlot::begin() {
     out_.write_line("<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"#FFFFFF\"/>");
     write_titles();
     write_frame();
-    out_.write_line("<g fill=\"none\" stroke-width=\"" + pixels(line_width) +
+    out_.write_line("<g fill=\"none\" stroke-width=\"" + pixels(kLineWidth) +
                     "\" stroke-linejoin=\"round\">");
 }
 
 void SvgPlot::write_titles() {
     if (!header_.has_titles) return;
-    double y = 14;  // as the frame's top margin
+    double y = kTopMargin;
     bool first = true;
     for (const std::string* title : {&header_.title_1, &header_.title_2}) {
         if (title->empty()) continue;
-        y += 22;
+        y += kTitleLineHeight;
         out_.write_line("<text" + attribute("x", frame_.width / 2.0) + attribute("y", y - 6) +
                         " text-anchor=\"middle\"" +
                         (first ? " font-size=\"16\" font-weight=\"bold\"" : " font-size=\"13\"") +
@@ -293,14 +293,14 @@ void SvgPlot::finish(const std::vector<LegendEntry>& legend) {
     }
     if (!legend.empty()) {
         double x = frame_.right + 16, y = frame_.top + 8;
-        out_.write_line("<g stroke-width=\"" + pixels(line_width) + "\">");
+        out_.write_line("<g stroke-width=\"" + pixels(kLineWidth) + "\">");
         for (const LegendEntry& entry : legend) {
             out_.write_line("<path d=\"M" + pixels(x) + " " + pixels(y) + "h30\" stroke=\"" +
                             std::string(curve_colour(entry.number)) + "\"" +
                             dash_attributes(entry.pattern) + "/>");
             out_.write_line("<text" + attribute("x", x + 38) + attribute("y", y + 4) + ">" +
                             xml_text(entry.name) + "</text>");
-            y += legend_row;
+            y += kLegendRow;
         }
         out_.write_line("</g>");
     }

@@ -64,12 +64,12 @@ private:
         double x = 0, y = 0;
         std::int64_t order = 0;
     };
-    enum class Kind { cell, column, row };
+    enum class Kind { kCell, kColumn, kRow };
     void start(const Kept& p, long column, long row);
 
     PolylineWriter& out_;
     bool active_ = false;
-    Kind kind_ = Kind::cell;
+    Kind kind_ = Kind::kCell;
     long column_ = 0, row_ = 0;
     std::int64_t order_ = 0;
     Kept first_, last_, x_min_, x_max_, y_min_, y_max_;

@@ -362,8 +362,8 @@ std::string long_curve(int n, F f) {
 }
 
 TEST(Dat2Svg, LongCurvesAreMergedWithinPixelsKeepingTheExtremes) {
-    constexpr int n = 100000;
-    constexpr double pi = 3.14159265358979;
+    constexpr int kPoints = 100000;
+    constexpr double kPi = 3.14159265358979;
     struct Case {
         const char* shape;
         std::function<Point(int)> f;
@@ -377,12 +377,12 @@ TEST(Dat2Svg, LongCurvesAreMergedWithinPixelsKeepingTheExtremes) {
         // Three laps round a circle: x goes back and forth.
         {"circle",
          [](int i) {
-             double a = 2 * pi * 3 * i / n;
+             double a = 2 * kPi * 3 * i / kPoints;
              return Point{std::cos(a), std::sin(a)};
          }},
     };
     for (const Case& c : cases) {
-        auto d = draw(long_curve(n, c.f), {"in", "/e"});
+        auto d = draw(long_curve(kPoints, c.f), {"in", "/e"});
         ASSERT_EQ(d.run.exit_code, 0) << c.shape << d.run.screen;
         auto lines = d.svg.polylines();
         ASSERT_EQ(lines.size(), 1u) << c.shape;

@@ -454,21 +454,21 @@ namespace {
 // The temporary files not yet renamed over their names, deleted on every way
 // out of the program: also from a signal handler, so they are kept in fixed
 // slots and only unlinked there.
-constexpr int max_pending = 8;
-constexpr std::size_t max_pending_name = 4096;
-char pending_names[max_pending][max_pending_name];
-volatile std::sig_atomic_t pending_used[max_pending];
+constexpr int kMaxPending = 8;
+constexpr std::size_t kMaxPendingName = 4096;
+char pending_names[kMaxPending][kMaxPendingName];
+volatile std::sig_atomic_t pending_used[kMaxPending];
 
 void delete_pending_replacements() {
-    for (int i = 0; i < max_pending; ++i) {
+    for (int i = 0; i < kMaxPending; ++i) {
         if (pending_used[i]) ::unlink(pending_names[i]);
         pending_used[i] = 0;
     }
 }
 
 int remember_pending(const std::string& name) {
-    if (name.size() >= max_pending_name) return -1;
-    for (int i = 0; i < max_pending; ++i) {
+    if (name.size() >= kMaxPendingName) return -1;
+    for (int i = 0; i < kMaxPending; ++i) {
         if (pending_used[i]) continue;
         std::copy_n(name.c_str(), name.size() + 1, pending_names[i]);
         pending_used[i] = 1;
