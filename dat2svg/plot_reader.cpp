@@ -11,7 +11,7 @@
 class BodySource {
 public:
     virtual ~BodySource() = default;
-    virtual void read_header(PlotHeader& header) = 0;
+    virtual void take_header(PlotHeader& header) = 0;
     // Looks at the start of the body without moving on.
     virtual Layout layout(const PlotHeader& header) = 0;
     virtual bool number(double& value) = 0;  // false at the end of the input
@@ -35,7 +35,7 @@ class TextSource : public BodySource {
 public:
     explicit TextSource(const std::string& name) : file_(name) { file_.reset(); }
 
-    void read_header(PlotHeader& header) override { read_header(file_, header); }
+    void take_header(PlotHeader& header) override { read_header(file_, header); }
 
     Layout layout(const PlotHeader& header) override {
         if (header.point_count < 0) return Layout::kScatter;  // a curve record comes first
@@ -101,7 +101,7 @@ class BinarySource : public BodySource {
 public:
     explicit BinarySource(const std::string& name) : items_(name) { items_.open(); }
 
-    void read_header(PlotHeader& header) override { read_header_items(items_, header); }
+    void take_header(PlotHeader& header) override { read_header_items(items_, header); }
 
     Layout layout(const PlotHeader& header) override {
         if (header.point_count < 0) return Layout::kScatter;
@@ -148,7 +148,7 @@ PlotReader::PlotReader(const std::string& name) : name_(name) {
     else
         source_ = std::make_unique<TextSource>(name);
     clear_header(header_);
-    source_->read_header(header_);
+    source_->take_header(header_);
     layout_ = source_->layout(header_);
 }
 
