@@ -65,6 +65,7 @@ demo: build
 
 bench: prerequisites
 	@test -f /usr/include/benchmark/benchmark.h || { echo "Google Benchmark is missing: install the package libbenchmark-dev"; exit 1; }
+	@command -v gnuplot >/dev/null 2>&1 || { echo "gnuplot (Dat2Svg's reference) is missing: install the package gnuplot-nox"; exit 1; }
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTS=OFF -DBUILD_BENCHMARKS=ON >/dev/null
 	@cmake --build build-bench -j$(JOBS)
 	@bash bench/run.sh build-bench
