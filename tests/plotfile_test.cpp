@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+
+#include "binplot.h"
+
 #include "platform/files.h"
 #include "testkit.h"
 
@@ -197,6 +201,74 @@ TEST(PlotHeader, CountsAreThirtyTwoBit) {
     round_trip(crlf("40000\n100000\n"), &h);
     EXPECT_EQ(h.line_count, 40000);
     EXPECT_EQ(h.point_count, 100000);
+}
+
+// The single-precision record of a value, least significant byte first, and
+// a text as character records ended by 0.
+std::string record(float value) {
+    std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+    std::string r;
+    for (int i = 0; i < 4; ++i) r.push_back(static_cast<char>(bits >> (8 * i)));
+    return r;
+}
+std::string text_records(const std::string& text) {
+    std::string r;
+    for (unsigned char c : text) r += record(c);
+    return r + record(0);
+}
+
+TEST(BinaryPlotFile, HeaderRecordsAsInTheTextForm) {
+    testkit::TempDir dir;
+    std::string file = record(-1) + text_records("First title") + text_records("") + record(-2) +
+                       record(2) + text_records("icon a") + text_records("icon b") + record(-3);
+    for (float v : {1.f, 2.5f, -300.f, 0.125f}) file += record(v);
+    file += record(-4) + record(1) + record(1.5f) + record(-7) + text_records("label one") +
+            record(-5) + text_records("skipped") + text_records("End") + record(2) + record(5) +
+            record(0.25f);
+    dir.write("b.dat", file);
+    dir.write("t.dat", "text");
+    EXPECT_TRUE(is_binary_plot_file(dir / "b.dat"));
+    EXPECT_FALSE(is_binary_plot_file(dir / "t.dat"));
+    EXPECT_FALSE(is_binary_plot_file(dir / "missing.dat"));
+
+    BinaryPlotItems items(dir / "b.dat");
+    items.open();
+    PlotHeader h;
+    clear_header(h);
+    read_header_items(items, h);
+    EXPECT_TRUE(h.has_titles);
+    EXPECT_EQ(h.title_1, "First title");
+    EXPECT_EQ(h.title_2, "");
+    EXPECT_EQ(h.icon_count, 2);
+    EXPECT_EQ(h.icons[1], "icon b");
+    EXPECT_EQ(h.values[2].value(), -300);
+    EXPECT_EQ(h.label_count, 1);
+    EXPECT_EQ(h.labels[0].x.value(), 1.5);
+    EXPECT_EQ(h.labels[0].text, "label one");
+    EXPECT_TRUE(h.has_skip_block);
+    EXPECT_EQ(h.line_count, 2);
+    EXPECT_EQ(h.point_count, 5);
+    float body;
+    ASSERT_TRUE(items.record(body));  // the body follows
+    EXPECT_EQ(body, 0.25f);
+    EXPECT_TRUE(items.at_end());
+    EXPECT_FALSE(items.record(body));
+}
+
+TEST(BinaryPlotFile, ACountThatIsNotWholeIsAnInvalidNumber) {
+    testkit::TempDir dir;
+    dir.write("b.dat", record(2) + record(2.5f));
+    auto run = testkit::run_in_child(
+        [&] {
+            BinaryPlotItems items(dir / "b.dat");
+            items.open();
+            PlotHeader h;
+            clear_header(h);
+            read_header_items(items, h);
+        },
+        "");
+    EXPECT_EQ(run.exit_code, 106);
+    EXPECT_EQ(run.screen, "Runtime error 106 at reading " + dir / "b.dat" + ".\r\n");
 }
 
 }  // namespace
