@@ -268,8 +268,11 @@ TEST(Dat2Svg, ALegendForTwoToNineteenCurves) {
     }
     // The curve label names its curve in the legend.
     auto d = draw(three_curves);
-    for (const char* name : {"top &lt;label&gt;", "curve 2", "curve 3"})
-        EXPECT_EQ(d.svg.count(">" + std::string(name) + "<"), name[0] == 't' ? 2u : 1u) << name;
+    struct Entry {
+        const char* text;
+        std::size_t times;  // the curve label stands at its point and in the legend
+    } entries[] = {{">top &lt;label&gt;<", 2}, {">curve 2<", 1}, {">curve 3<", 1}};
+    for (const Entry& e : entries) EXPECT_EQ(d.svg.count(e.text), e.times) << e.text;
 }
 
 TEST(Dat2Svg, LinearAndComplexLayouts) {
