@@ -4,33 +4,56 @@
 #include "dialogue.h"
 #include "platform/console.h"
 #include "platform/exit.h"
+#include "program_help.h"
 
 namespace {
 
+constexpr std::string_view kHelpText[] = {
+    "",
+    "Program Dat2Svg: Draw a plot file as an SVG picture",
+    "",
+    "This program draws a plot data file, in linear, scatter or",
+    "complex layout or in the binary form, as an SVG picture that",
+    "a web browser or an image viewer shows.  Each line or curve",
+    "is drawn in its own colour and line pattern, with the titles",
+    "and labels of the file, in a frame with scales.",
+    "",
+    "The calling format is: Dat2Svg InFile [OutFile] [/e] [/s WIDTHxHEIGHT]",
+    "",
+    "  OutFile   the picture; InFile with the extension .svg if not given",
+    "  /e        the same scale on both axes, so that circles stay round",
+    "  /s        the picture's size in pixels, 800x600 if not given",
+    "",
+};
+
+constexpr UsageItem kParameters[] = {
+    {"InFile",
+     "the plot data file, text or binary (\".dat\" added to a name without an "
+     "extension)"},
+    {"OutFile", "the SVG picture to write; InFile with the extension .svg when not given"},
+    {"/e", "the same scale on both axes, so that circles stay round"},
+    {"/s WIDTHxHEIGHT", "the picture's size in pixels, 800x600 when not given"},
+};
+constexpr UsageItem kExitCodes[] = {
+    {"0", "the picture was written (also when values that are not finite were left out)"},
+    {"1",
+     "the help screen (no parameters), a bad option, a header error, a file that ends "
+     "before its data, the same file given twice, or the keyboard input ended"},
+    {"N",
+     "Runtime error N of a failed file operation (2 file not found, 3 path not found, "
+     "5 access denied, 101 write error, 106 invalid number)"},
+};
+constexpr Usage kUsage{"Dat2Svg InFile [OutFile] [/e] [/s WIDTHxHEIGHT]", kParameters, kExitCodes};
+
 void show_help() {
     con::clear_screen();
-    con::lines({
-        "",
-        "Program Dat2Svg: Draw a plot file as an SVG picture",
-        "",
-        "This program draws a plot data file, in linear, scatter or",
-        "complex layout or in the binary form, as an SVG picture that",
-        "a web browser or an image viewer shows.  Each line or curve",
-        "is drawn in its own colour and line pattern, with the titles",
-        "and labels of the file, in a frame with scales.",
-        "",
-        "The calling format is: Dat2Svg InFile [OutFile] [/e] [/s WIDTHxHEIGHT]",
-        "",
-        "  OutFile   the picture; InFile with the extension .svg if not given",
-        "  /e        the same scale on both axes, so that circles stay round",
-        "  /s        the picture's size in pixels, 800x600 if not given",
-        "",
-    });
+    con::lines(kHelpText);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    answer_help_and_version(argc, argv, "Dat2Svg", {kHelpText}, kUsage);
     start_program(argc, argv);
     if (param_count() == 0) end_with_help(show_help);
     Options options = read_options();
