@@ -1,6 +1,7 @@
 // Numbers per second of the number reader and of the written real forms.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -66,6 +67,56 @@ void bm_form(benchmark::State& state) {
 }
 BENCHMARK(bm_form<format_wide>)->Name("BM_WideForm");
 BENCHMARK(bm_form<format_short>)->Name("BM_ShortForm");
+
+// The same forms written into one buffer, as the file writers do.
+template <char* (*Write)(char*, double)>
+void BM_FormIntoBuffer(benchmark::State& state) {
+    auto values = sample_values();
+    char buffer[64];
+    for (auto _ : state) {
+        for (double v : values) {
+            benchmark::DoNotOptimize(Write(buffer, v));
+            benchmark::ClobberMemory();
+        }
+        state.SetItemsProcessed(state.items_processed() + static_cast<int64_t>(values.size()));
+    }
+}
+BENCHMARK(BM_FormIntoBuffer<write_wide>)->Name("BM_WideFormIntoBuffer");
+BENCHMARK(BM_FormIntoBuffer<write_short>)->Name("BM_ShortFormIntoBuffer");
+
+std::vector<double> fixed_sample_values() {
+    // Table and label values: magnitudes 1E-4 to 1E6.
+    std::mt19937_64 rng(7);
+    std::uniform_real_distribution<double> mantissa(-10, 10);
+    std::uniform_int_distribution<int> exponent(-4, 5);
+    std::vector<double> values(4096);
+    for (auto& x : values) x = mantissa(rng) * std::pow(10.0, exponent(rng));
+    return values;
+}
+
+void BM_FixedForm(benchmark::State& state) {
+    auto values = fixed_sample_values();
+    const int decimals = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        for (double v : values) benchmark::DoNotOptimize(format_fixed(v, decimals));
+        state.SetItemsProcessed(state.items_processed() + static_cast<int64_t>(values.size()));
+    }
+}
+BENCHMARK(BM_FixedForm)->Arg(1)->Arg(3)->Arg(6);
+
+void BM_FixedFormIntoBuffer(benchmark::State& state) {
+    auto values = fixed_sample_values();
+    const int decimals = static_cast<int>(state.range(0));
+    char buffer[400];
+    for (auto _ : state) {
+        for (double v : values) {
+            benchmark::DoNotOptimize(write_fixed(buffer, v, decimals));
+            benchmark::ClobberMemory();
+        }
+        state.SetItemsProcessed(state.items_processed() + static_cast<int64_t>(values.size()));
+    }
+}
+BENCHMARK(BM_FixedFormIntoBuffer)->Arg(1)->Arg(3)->Arg(6);
 
 void bm_wide_form_of_round_values(benchmark::State& state) {
     // Values with few binary places take the exact integer path.

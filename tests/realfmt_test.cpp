@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
+#include <vector>
+
+#include "realfmt_reference.h"
 
 namespace {
 
@@ -139,6 +144,171 @@ TEST(RealForms, AgreeWithTheCompleteExpansion) {
         ASSERT_EQ(format_scientific(value, digits, 4), expected_scientific(value, digits, 4))
             << std::hexfloat << value << " with " << digits << " digits";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Values where a writer goes wrong if it goes wrong at all: every power of two
+// and its neighbours (subnormals, the range edges, 2^53, 2^64, 2^128), powers
+// of ten, decimal halves and runs of nines at every scale (ties and carries),
+// dyadic ties, whole numbers with trailing zeros.
+std::vector<double> hard_values() {
+    std::vector<double> v = {0.0,
+                             -0.0,
+                             DBL_MAX,
+                             DBL_MIN,
+                             DBL_TRUE_MIN,
+                             2 * DBL_TRUE_MIN,
+                             std::nextafter(DBL_MIN, 0.0),
+                             0x1p64,
+                             std::nextafter(0x1p64, 0.0),
+                             std::nextafter(0x1p64, 1e300),
+                             0x1p53 + 2,
+                             0x1p53 - 1,
+                             0x1p128,
+                             std::nextafter(0x1p128, 0.0),
+                             1e36,
+                             std::nextafter(1e36, 0.0)};
+    auto with_neighbours = [&](double x) {
+        v.push_back(x);
+        v.push_back(std::nextafter(x, 0.0));
+        v.push_back(std::nextafter(x, 1e308));
+    };
+    for (int p = -1074; p <= 1023; ++p) with_neighbours(std::ldexp(1.0, p));
+    char text[64];
+    for (int j = -325; j <= 308; ++j) {
+        std::snprintf(text, sizeof text, "1e%d", j);
+        with_neighbours(std::strtod(text, nullptr));
+    }
+    for (int nines = 1; nines <= 18; ++nines) {
+        for (int j = -330; j <= 310; j += 3) {
+            // 99...95 and 10...05 scaled: halfway in decimal, next to the carry
+            std::snprintf(text, sizeof text, "%.*s5e%d", nines, "999999999999999999", j);
+            with_neighbours(std::strtod(text, nullptr));
+            std::snprintf(text, sizeof text, "1%.*s5e%d", nines - 1, "000000000000000000", j);
+            with_neighbours(std::strtod(text, nullptr));
+        }
+    }
+    std::mt19937_64 rng(13);
+    for (int i = 0; i < 20000; ++i) {
+        // odd / 2^p: exactly halfway for some digit counts
+        double odd = static_cast<double>((rng() >> (11 + i % 40)) | 1);
+        v.push_back(std::ldexp(odd, -static_cast<int>(rng() % 64)));
+        // whole numbers below and above 2^64 ending in zeros
+        v.push_back(static_cast<double>(rng() >> (i % 60)) *
+                    std::pow(10.0, static_cast<int>(rng() % 24)));
+        // subnormals
+        v.push_back(std::ldexp(static_cast<double>(rng() >> (11 + i % 53)), -1074));
+    }
+    return v;
+}
+
+double random_double(std::mt19937_64& rng) {  // any finite bit pattern
+    while (true) {
+        std::uint64_t bits = rng();
+        double x;
+        std::memcpy(&x, &bits, sizeof x);
+        if (std::isfinite(x)) return x;
+    }
+}
+
+TEST(RealForms, FastWriterAgreesWithTheEarlierPath) {
+    std::vector<double> values = hard_values();
+    std::mt19937_64 rng(2027);
+    for (int i = 0; i < 200000; ++i) values.push_back(random_double(rng));
+    std::uniform_real_distribution<double> unit(-10, 10);
+    for (int i = 0; i < 200000; ++i) values.push_back(unit(rng) * std::pow(10.0, i % 80 - 40));
+    std::erase_if(values, [](double x) { return !std::isfinite(x); });
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        double x = i % 2 ? -values[i] : values[i];
+        // All digit counts for the hard values, one random count for the others.
+        int first = i < values.size() - 400000 ? 1 : static_cast<int>(rng() % 18) + 1;
+        int last = i < values.size() - 400000 ? 18 : first;
+        for (int digits = first; digits <= last; ++digits) {
+            int exponent_digits = digits % 2 ? 2 : 4;
+            ASSERT_EQ(format_scientific(x, digits, exponent_digits),
+                      reference_forms::format_scientific(x, digits, exponent_digits))
+                << std::hexfloat << x << " with " << digits << " digits";
+        }
+        int decimals = static_cast<int>(i % 19);
+        ASSERT_EQ(format_fixed(x, decimals), reference_forms::format_fixed(x, decimals))
+            << std::hexfloat << x << " with " << decimals << " decimals";
+    }
+}
+
+// The fixed form from the complete expansion, rounded half up.
+std::string expected_fixed(double value, int decimals) {
+    static char text[1500];
+    std::snprintf(text, sizeof text, "%.1100f", std::fabs(value));
+    std::string digits;
+    int point = 0;
+    for (const char* p = text; *p; ++p) {
+        if (*p == '.')
+            point = static_cast<int>(digits.size());
+        else
+            digits.push_back(*p);
+    }
+    std::size_t keep = static_cast<std::size_t>(point + decimals);
+    bool up = digits[keep] >= '5';
+    digits.resize(keep);
+    for (std::size_t i = keep; up && i-- > 0;) {
+        up = digits[i] == '9';
+        digits[i] = up ? '0' : static_cast<char>(digits[i] + 1);
+    }
+    if (up) {
+        digits.insert(digits.begin(), '1');
+        ++point;
+    }
+    std::string whole = digits.substr(0, static_cast<std::size_t>(point));
+    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size() - 1));
+    std::string out(value < 0 ? 1 : 0, '-');
+    out += whole;
+    if (decimals > 0) out.append(".").append(digits, static_cast<std::size_t>(point));
+    return out;
+}
+
+TEST(RealForms, ManyDigitsAgreeWithTheCompleteExpansion) {
+    // Beyond 18 digits or decimals the writer takes the complete expansion.
+    std::mt19937_64 rng(99);
+    const double fixed_cases[] = {0x1p-30, -0x1p-30, 0.1,   2.5,   1e20,
+                                  0x1p-60, 123.456,  1e300, 5e-324};
+    for (double x : fixed_cases)
+        for (int decimals : {19, 20, 25, 40})
+            EXPECT_EQ(format_fixed(x, decimals), expected_fixed(x, decimals))
+                << x << " " << decimals;
+    for (int i = 0; i < 3000; ++i) {
+        double x = random_double(rng);
+        int digits = static_cast<int>(rng() % 30) + 19;
+        ASSERT_EQ(format_scientific(x, digits, 3), expected_scientific(x, digits, 3))
+            << std::hexfloat << x << " with " << digits << " digits";
+    }
+    // 2^-30 = 9.31322574615478515625E-10: a tie at 20 digits rounds up.
+    EXPECT_EQ(format_scientific(0x1p-30, 20, 2), " 9.3132257461547851563E-10");
+}
+
+TEST(RealForms, WriteIntoTheCallersBuffer) {
+    char buffer[64];
+    std::memset(buffer, '#', sizeof buffer);
+    char* end = write_wide(buffer, -0.025);
+    ASSERT_EQ(end - buffer, kWideLength);
+    EXPECT_EQ(std::string(buffer, end), "-2.50000000000000E-0002");
+    EXPECT_EQ(*end, '#');  // nothing written past the end
+    end = write_short(buffer, 1.7e308);
+    EXPECT_EQ(std::string(buffer, end), " 1.7000000000E+308");
+    std::memset(buffer, '#', sizeof buffer);
+    end = write_fixed(buffer, 9.9996, 3);
+    EXPECT_EQ(std::string(buffer, end), "10.000");
+    EXPECT_EQ(*end, '#');
+}
+
+TEST(RealForms, InfinityAndNan) {
+    EXPECT_EQ(format_wide(INFINITY), " INF");
+    EXPECT_EQ(format_short(-INFINITY), "-INF");
+    EXPECT_EQ(format_wide(NAN), " NAN");
+    EXPECT_EQ(format_fixed(-INFINITY, 2), "-INF");
+    EXPECT_EQ(format_fixed(NAN, 2), "NAN");
 }
 
 }  // namespace
