@@ -1,4 +1,5 @@
-// Numbers per second of the number reader and of the written real forms.
+// Numbers per second of the number reader, of the written real forms and of
+// the 6-byte real's operations.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "numtext.h"
+#include "real6.h"
 #include "realfmt.h"
 
 namespace {
@@ -128,5 +130,31 @@ void bm_wide_form_of_round_values(benchmark::State& state) {
     }
 }
 BENCHMARK(bm_wide_form_of_round_values);
+
+template <char Op>
+void BM_Real6(benchmark::State& state) {
+    std::mt19937_64 rng(11);
+    std::uniform_real_distribution<double> mantissa(-10, 10);
+    std::uniform_int_distribution<int> exponent(-3, 3);
+    std::vector<Real6> a(4096), b(4096);
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        a[i] = mantissa(rng) * std::pow(10.0, exponent(rng));
+        b[i] = mantissa(rng) * std::pow(10.0, exponent(rng));
+    }
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            Real6 r = Op == '+'   ? a[i] + b[i]
+                      : Op == '*' ? a[i] * b[i]
+                      : Op == '/' ? a[i] / b[i]
+                                  : sqrt(a[i] * a[i]);
+            benchmark::DoNotOptimize(r);
+        }
+        state.SetItemsProcessed(state.items_processed() + static_cast<int64_t>(a.size()));
+    }
+}
+BENCHMARK(BM_Real6<'+'>)->Name("BM_Real6Sum");
+BENCHMARK(BM_Real6<'*'>)->Name("BM_Real6Product");
+BENCHMARK(BM_Real6<'/'>)->Name("BM_Real6Quotient");
+BENCHMARK(BM_Real6<'s'>)->Name("BM_Real6RootOfSquare");
 
 }  // namespace

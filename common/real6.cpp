@@ -1,10 +1,79 @@
 #include "real6.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace {
+
+using u64 = std::uint64_t;
+using u128 = unsigned __int128;
+
+// A finite nonzero double as sign, a 64-bit integer mantissa with its top
+// bit set, and exponent.
+struct Parts {
+    bool negative;
+    u64 m;
+    int e;  // |x| = m × 2^e
+};
+
+// Whether x is finite and not zero (its parts are then defined).
+inline bool ordinary(double x) {
+    u64 doubled = std::bit_cast<u64>(x) << 1;  // without the sign
+    return doubled - 1 < (u64{0x7ff} << 53) - 1;
+}
+
+inline Parts parts_of(double x) {
+    u64 bits = std::bit_cast<u64>(x);
+    int field = static_cast<int>((bits >> 52) & 0x7ff);
+    if (field == 0) [[unlikely]] {  // subnormal
+        u64 fraction = bits & ((u64{1} << 52) - 1);
+        int shift = std::countl_zero(fraction);
+        return {(bits >> 63) != 0, fraction << shift, -1074 - shift};
+    }
+    return {(bits >> 63) != 0, (bits << 11) | (u64{1} << 63), field - 1086};
+}
+
+// The magnitude w × 2^e rounded to 40 significant bits, the 41st rounding
+// half up, as a double (0 below the range). w is the exact magnitude on that
+// scale or, when the magnitude has more bits, its integer part with at least
+// 42 bits: the first dropped bit is then that of the exact value, which is
+// all that half-up rounding looks at. False when the rounded value leaves the
+// double range.
+inline bool round_once(bool negative, u64 w, int e, double& result) {
+    int width = std::bit_width(w);
+    if (width > 40) {
+        int drop = width - 40;
+        w = (w >> drop) + ((w >> (drop - 1)) & 1);
+        e += drop;
+        width = std::bit_width(w);  // 41 when the rounding carried to 2^40
+    }
+    int lead = e + width - 1;  // the exponent of the leading bit
+    if (lead < -128) {         // below the range
+        result = 0.0;
+        return true;
+    }
+    if (lead > 1023) return false;
+    u64 bits = (u64(lead + 1023) << 52) | ((w << (53 - width)) & ((u64{1} << 52) - 1));
+    if (negative) bits |= u64{1} << 63;
+    result = std::bit_cast<double>(bits);
+    return true;
+}
+
+// (high × 2^64 + low) / divisor, rounded down; high < divisor.
+inline u64 divide_wide(u64 high, u64 low, u64 divisor) {
+#if defined(__x86_64__)
+    u64 quotient, rest;
+    asm("divq %[divisor]"
+        : "=a"(quotient), "=d"(rest)
+        : "a"(low), "d"(high), [divisor] "rm"(divisor));
+    return quotient;
+#else
+    return static_cast<u64>(((static_cast<u128>(high) << 64) | low) / divisor);
+#endif
+}
 
 // The rounding done directly on the bits of the 80-bit extended format (an
 // explicit leading bit, 64 mantissa bits, a 15-bit exponent biased by 16383),
@@ -58,5 +127,89 @@ double Real6::round(long double v) {
     return v < 0 ? -result : result;
 }
 
-Real6 sqrt(Real6 x) { return Real6::from_exact(std::sqrt(static_cast<long double>(x.value()))); }
+double Real6::rounded(double v) {
+    if (!ordinary(v)) return v;
+    Parts p = parts_of(v);
+    double result;
+    if (round_once(p.negative, p.m, p.e, result)) return result;
+    return round(v);
+}
+
+double Real6::rounded_sum(double a, double b) {
+    if (!ordinary(a) || !ordinary(b))
+        return round(static_cast<long double>(a) + b);  // exact, or not a number
+    Parts x = parts_of(a), y = parts_of(b);
+    if ((std::bit_cast<u64>(a) << 1) < (std::bit_cast<u64>(b) << 1)) std::swap(x, y);  // |x| >= |y|
+    // Both with their top bits at bit 62, y then shifted down by the distance
+    // between the two: its integer part, and whether bits were cut off (only
+    // when y lies at least 11 bits below x, and the result has at least 61 bits).
+    u64 big = x.m >> 1, small = y.m >> 1;
+    int distance = x.e - y.e;
+    bool cut = false;
+    if (distance >= 64) {
+        cut = true;
+        small = 0;
+    } else if (distance > 0) {
+        cut = (small & ((u64{1} << distance) - 1)) != 0;
+        small >>= distance;
+    }
+    u64 sum;
+    if (x.negative == y.negative) {
+        sum = big + small;  // what was cut adds only below the integer part
+    } else {
+        sum = big - small - (cut ? 1 : 0);  // the integer part of big - exact small
+        if (sum == 0) return 0.0;
+    }
+    double result;
+    if (round_once(x.negative, sum, x.e + 1, result)) return result;
+    return round(static_cast<long double>(a) + b);
+}
+
+double Real6::rounded_product(double a, double b) {
+    if (!ordinary(a) || !ordinary(b)) return round(static_cast<long double>(a) * b);
+    Parts x = parts_of(a), y = parts_of(b);
+    // The upper half of the 128-bit product has 63 or 64 bits; what lies
+    // below it decides only bits past the first dropped one.
+    u128 product = static_cast<u128>(x.m) * y.m;
+    double result;
+    if (round_once(x.negative != y.negative, static_cast<u64>(product >> 64), x.e + y.e + 64,
+                   result))
+        return result;
+    return round(static_cast<long double>(a) * b);
+}
+
+double Real6::rounded_quotient(double a, double b) {
+    if (!ordinary(a) || !ordinary(b)) return round(static_cast<long double>(a) / b);
+    Parts x = parts_of(a), y = parts_of(b);
+    // The integer part of x.m × 2^63 / y.m: 63 or 64 bits.
+    u64 quotient = divide_wide(x.m >> 1, x.m << 63, y.m);
+    double result;
+    if (round_once(x.negative != y.negative, quotient, x.e - y.e - 63, result)) return result;
+    return round(static_cast<long double>(a) / b);
+}
+
+Real6 sqrt(Real6 x) {
+    double v = x.value();
+    if (!(v > 0) || !std::isfinite(v))
+        return Real6::from_exact(std::sqrt(static_cast<long double>(v)));
+    Parts p = parts_of(v);
+    u64 m = p.m >> 11;  // 53 bits
+    int e = p.e + 11;
+    if (e % 2 != 0) {
+        m <<= 1;
+        --e;
+    }
+    // The integer part of the root of m × 2^(2k), of 85 or 86 bits: 43 bits,
+    // found from the double root (within 2^-10 of it) and corrected.
+    int k = (86 - std::bit_width(m)) / 2;
+    u128 square = static_cast<u128>(m) << (2 * k);
+    auto root = static_cast<u64>(std::sqrt(static_cast<double>(m)) *
+                                 std::bit_cast<double>(u64(1023 + k) << 52));
+    root -= static_cast<u128>(root) * root > square ? 1 : 0;
+    root += static_cast<u128>(root + 1) * (root + 1) <= square ? 1 : 0;
+    double result;
+    round_once(false, root, (e - 2 * k) / 2, result);  // a root stays in the double range
+    return Real6::held(result);
+}
+
 Real6 ln(Real6 x) { return Real6::from_exact(std::log(static_cast<long double>(x.value()))); }

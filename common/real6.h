@@ -2,6 +2,8 @@
 // exponent, about 12 significant digits, magnitude 0 or about 2.9E-39 to
 // 1.7E38. Every value, and the result of every operation, is rounded to 40
 // significant bits (the last bit half up); a value below the range becomes 0.
+// Sums, differences, products, quotients and square roots are worked out
+// exactly on the integer mantissas and rounded once.
 #pragma once
 
 #include <cmath>
@@ -12,22 +14,31 @@ public:
     static constexpr double kMaxMagnitude = 0x1.fffffffffep126;  // about 1.7E38
 
     constexpr Real6() = default;
-    Real6(double v) : v_(round(v)) {}  // NOLINT: converts like the old type did
+    Real6(double v) : v_(rounded(v)) {}  // NOLINT: converts like the old type did
 
     double value() const { return v_; }
     explicit operator double() const { return v_; }
 
     // Whether a value can be held at all (a larger magnitude overflows).
-    static bool fits(double v) { return std::isfinite(v) && std::fabs(round(v)) <= kMaxMagnitude; }
+    static bool fits(double v) {
+        return std::isfinite(v) && std::fabs(rounded(v)) <= kMaxMagnitude;
+    }
 
     // Rounding of an exact (extended precision) value to the 6-byte grid.
     static double round(long double v);
+    // The same for a double, in integer arithmetic.
+    static double rounded(double v);
 
-    friend Real6 operator+(Real6 a, Real6 b) { return from_exact((long double)a.v_ + b.v_); }
-    friend Real6 operator-(Real6 a, Real6 b) { return from_exact((long double)a.v_ - b.v_); }
-    friend Real6 operator*(Real6 a, Real6 b) { return from_exact((long double)a.v_ * b.v_); }
-    friend Real6 operator/(Real6 a, Real6 b) { return from_exact((long double)a.v_ / b.v_); }
-    Real6 operator-() const { return from_exact(-(long double)v_); }
+    // a + b, a × b and a / b exactly, rounded once.
+    static double rounded_sum(double a, double b);
+    static double rounded_product(double a, double b);
+    static double rounded_quotient(double a, double b);
+
+    friend Real6 operator+(Real6 a, Real6 b) { return held(rounded_sum(a.v_, b.v_)); }
+    friend Real6 operator-(Real6 a, Real6 b) { return held(rounded_sum(a.v_, -b.v_)); }
+    friend Real6 operator*(Real6 a, Real6 b) { return held(rounded_product(a.v_, b.v_)); }
+    friend Real6 operator/(Real6 a, Real6 b) { return held(rounded_quotient(a.v_, b.v_)); }
+    Real6 operator-() const { return held(-v_); }  // every held value has its negative
     Real6& operator+=(Real6 b) { return *this = *this + b; }
     Real6& operator-=(Real6 b) { return *this = *this - b; }
     Real6& operator*=(Real6 b) { return *this = *this * b; }
@@ -43,6 +54,13 @@ public:
     }
 
 private:
+    friend Real6 sqrt(Real6 x);
+    static Real6 held(double rounded_value) {
+        Real6 r;
+        r.v_ = rounded_value;
+        return r;
+    }
+
     double v_ = 0;
 };
 
