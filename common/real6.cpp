@@ -6,6 +6,10 @@
 #include <limits>
 #include <utility>
 
+#if defined(PLOT_HAVE_QUADMATH)
+#include <quadmath.h>
+#endif
+
 namespace {
 
 using u64 = std::uint64_t;
@@ -212,4 +216,46 @@ Real6 sqrt(Real6 x) {
     return Real6::held(result);
 }
 
-Real6 ln(Real6 x) { return Real6::from_exact(std::log(static_cast<long double>(x.value()))); }
+#if defined(PLOT_HAVE_QUADMATH)
+namespace {
+
+// Whether the extended value v lies within 4 units of its last bit of a half
+// of the 40-bit grid: a logarithm that close may round otherwise than the
+// exact one it stands for (it is within about a unit of it).
+bool near_half(long double v) {
+    if constexpr (std::numeric_limits<long double>::digits != 64) {
+        return false;
+    } else {
+        u64 mantissa;
+        std::memcpy(&mantissa, &v, sizeof mantissa);
+        u64 below = mantissa & ((u64{1} << 24) - 1);  // the bits past the 40 kept
+        return below - ((u64{1} << 23) - 4) <= 8;
+    }
+}
+
+// A nonzero quad-precision value rounded once to the 6-byte grid from its
+// 113-bit mantissa.
+bool round_quad(__float128 q, double& result) {
+    u64 half[2];
+    std::memcpy(half, &q, sizeof half);  // low half first
+    int field = static_cast<int>((half[1] >> 48) & 0x7fff);
+    u64 m = (u64{1} << 63) | ((half[1] & ((u64{1} << 48) - 1)) << 15) | (half[0] >> 49);
+    return round_once((half[1] >> 63) != 0, m, field - 16383 - 63, result);
+}
+
+}  // namespace
+#endif
+
+Real6 ln(Real6 x) {
+    long double y = std::log(static_cast<long double>(x.value()));
+#if defined(PLOT_HAVE_QUADMATH)
+    // Close to a half the 113-bit logarithm decides; far from one, rounding
+    // the extended logarithm gives what rounding the exact one would.
+    if (std::isfinite(y) && y != 0 && near_half(y)) {
+        double result;
+        if (round_quad(logq(static_cast<__float128>(x.value())), result))
+            return Real6::held(result);
+    }
+#endif
+    return Real6::from_exact(y);
+}

@@ -3,7 +3,9 @@
 // 1.7E38. Every value, and the result of every operation, is rounded to 40
 // significant bits (the last bit half up); a value below the range becomes 0.
 // Sums, differences, products, quotients and square roots are worked out
-// exactly on the integer mantissas and rounded once.
+// exactly on the integer mantissas and rounded once; the logarithm is rounded
+// from the extended one, or from a 113-bit one where the extended one lies
+// too close to a half to decide.
 #pragma once
 
 #include <cmath>
@@ -55,6 +57,7 @@ public:
 
 private:
     friend Real6 sqrt(Real6 x);
+    friend Real6 ln(Real6 x);
     static Real6 held(double rounded_value) {
         Real6 r;
         r.v_ = rounded_value;

@@ -120,6 +120,10 @@ TEST(Real6, OperationsRoundTheExactResultOnce) {
     // and 1 (rounded to 64 bits it was that half, which then went up to 1).
     EXPECT_EQ(sqrt(Real6(0x1.fffffffffep-1)).value(), 0x1.fffffffffep-1);
     EXPECT_TRUE(root_rounds_to(0x1.fffffffffep-1, 0x1.fffffffffep-1));
+    // Logarithms a little below a half (by 7.3E-19 and 3.1E-19), whose
+    // extended values lay on the half and went up.
+    EXPECT_EQ(ln(Real6(0x1.2b478d715ap+26)).value(), 0x1.22d9330632p+4);
+    EXPECT_EQ(ln(Real6(0x1.49494997dp+14)).value(), 0x1.3e96001f5ap+3);
     // The sum of any two doubles is rounded once too: 1 + 2^-40 lies halfway,
     // and a little less than that rounds down, however little.
     EXPECT_EQ(Real6::rounded_sum(1 + 0x1p-40, -0x1p-200), 1.0);
