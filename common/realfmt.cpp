@@ -13,7 +13,8 @@
 // for other s its mantissa is cut, and the product is then known to within
 // less than 2^64 units of its last bit: when that uncertainty could reach the
 // rounding bit, the digits come from the complete decimal expansion instead
-// (about one value in 2^60, never for a value of the suite's usual sizes).
+// (whole numbers from 2^64 up whose dropped digits are zeros, or a 5 and
+// zeros, and about one other value in 2^62).
 
 namespace {
 
