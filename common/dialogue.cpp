@@ -1,8 +1,6 @@
 #include "dialogue.h"
 
-#include <cerrno>
 #include <new>
-#include <sys/stat.h>
 #include <vector>
 
 #include "numtext.h"
@@ -82,16 +80,6 @@ void more_pause() {
     if (key && kbd::read_key() == 27) end_program(0);
 }
 
-bool file_exists(const std::string& name) {
-    // Only "no such file" in an existing directory means the name is free;
-    // any other outcome (a missing directory on the path included) counts as
-    // existing, as the old directory search did.
-    struct stat st;
-    if (stat(name.c_str(), &st) == 0 || lstat(name.c_str(), &st) == 0) return true;
-    if (errno != ENOENT) return true;
-    return dos::error_from_errno(ENOENT, name) != dos::kFileNotFound;
-}
-
 void default_extension(std::string& name, std::string_view extension) {
     bool has_extension = !name.empty() && name.back() == '.';
     for (std::size_t i = 0; i + 1 < name.size() && !has_extension; ++i)
@@ -134,14 +122,6 @@ void get_real_parameter(int n, std::string_view prompt, Real6& value) {
         return code;
     };
     get_number_parameter(n, prompt, value, parse6);
-}
-
-Real6 decimal_log(Real6 x) { return ln(x) / Real6(2.30258509299); }
-
-bool same_file(const std::string& a, const std::string& b) {
-    struct stat sa, sb;
-    if (stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0) return false;
-    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 void refuse_same_file(const std::string& input, const std::string& output) {

@@ -1,12 +1,13 @@
 // The console dialogue of every program: command-line parameters with their
-// prompts, the --more-- pause of help screens, the existence test and the
-// default extension, and the base-10 logarithm of the 6-byte real.
+// prompts, the --more-- pause of help screens, the default extension, and the
+// input and output files of a converter.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "platform/files.h"  // file_exists, same_file
 #include "real6.h"
 
 // Sets up the program: remembers the parameters and gives the terminal back on
@@ -24,7 +25,6 @@ inline std::string cut(std::string s) {
 }
 
 void more_pause();
-bool file_exists(const std::string& name);
 void default_extension(std::string& name, std::string_view extension);
 // The path with the extension of its last component replaced by extension
 // (which includes its dot), or extension appended when that component has
@@ -37,16 +37,10 @@ void get_integer_parameter(int n, std::string_view prompt, std::int32_t& value);
 void get_real_parameter(int n, std::string_view prompt, double& value);
 void get_real_parameter(int n, std::string_view prompt, Real6& value);
 
-// ln(x) / 2.30258509299, in 6-byte reals. x must be positive.
-Real6 decimal_log(Real6 x);
-
-// True when both names name one existing file (the same file, however named).
-bool same_file(const std::string& a, const std::string& b);
 // Ends the program with "Error: the input file cannot be the same as the
 // output file." and exit code 1 when both names name one existing file.
 void refuse_same_file(const std::string& input, const std::string& output);
 
-class TextFile;
 // The input and output files of a converter: parameters 1 and 2 (asked for
 // when missing), ".dat" added to names without an extension, the same file
 // refused, then the input opened for reading and the output created.

@@ -259,3 +259,5 @@ Real6 ln(Real6 x) {
 #endif
     return Real6::from_exact(y);
 }
+
+Real6 decimal_log(Real6 x) { return ln(x) / Real6(2.30258509299); }

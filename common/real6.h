@@ -69,3 +69,5 @@ private:
 
 Real6 sqrt(Real6 x);
 Real6 ln(Real6 x);
+// ln(x) / 2.30258509299, in 6-byte reals. x must be positive.
+Real6 decimal_log(Real6 x);

@@ -1,6 +1,5 @@
 #include "dialogue_steps.h"
 
-#include <filesystem>
 #include <initializer_list>
 
 #include "dialogue.h"
@@ -254,8 +253,7 @@ void title_screen() {
 }
 
 bool in_graphics_directory(Settings& s) {
-    std::error_code error;
-    s.path_name = std::filesystem::current_path(error).string();
+    s.path_name = dos::current_directory();
     if (s.path_name.empty() || s.path_name.back() != '/') s.path_name.push_back('/');
     // The installer's own program file must be here; only opening it counts.
     for (const char* name : {"Install", "Install.exe"}) {

@@ -50,6 +50,19 @@ std::string current_directory() {
 
 }  // namespace dos
 
+bool file_exists(const std::string& name) {
+    struct stat st;
+    if (stat(name.c_str(), &st) == 0 || lstat(name.c_str(), &st) == 0) return true;
+    if (errno != ENOENT) return true;
+    return dos::error_from_errno(ENOENT, name) != dos::kFileNotFound;
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+    struct stat sa, sb;
+    if (stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0) return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 namespace binary {
 
 int read_file(const std::string& name, std::uint8_t* buffer, std::size_t capacity,

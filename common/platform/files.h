@@ -33,6 +33,14 @@ int error_from_errno(int errnum, std::string_view path, bool writing = false);
 std::string current_directory();
 }  // namespace dos
 
+// Whether name is taken, as the old directory search told it: only "no such
+// file" in an existing directory means the name is free; any other outcome
+// (a dangling link, or a missing directory on the path) counts as existing.
+bool file_exists(const std::string& name);
+
+// True when both names name one existing file (the same file, however named).
+bool same_file(const std::string& a, const std::string& b);
+
 namespace io {
 
 int remembered();   // the remembered failure, 0 when there is none
