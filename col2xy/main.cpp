@@ -77,26 +77,25 @@ void show_help() {
 Pairing read_pairing() {
     Pairing pairing;
     int params = param_count();
-    if (params % 2 != 0 || params > 2 + kMaxIndicators) {
-        con::line("Error in command line: the number of \"pairing indicators\" is not");
-        con::line("even.");
-        end_program(1);
-    }
+    if (params % 2 != 0 || params > 2 + kMaxIndicators)
+        end_with_error(
+            {"Error in command line: the number of \"pairing indicators\" is not", "even."});
     pairing.given = params - 2;
     for (int k = 1; k <= pairing.given; ++k)
         get_integer_parameter(k + 2, "", pairing.indicators[static_cast<std::size_t>(k - 1)]);
     return pairing;
 }
 
-void report_single_row(int width, const std::string& row) {
-    con::line("Error: only one row of data was detected in the input data file.");
-    con::line("That row has " + format_integer(width) +
-              " columns.  Since Col2Xy keys on the maximum");
-    con::line("number of columns found in any row, it is possible that one extraneous");
-    con::line("row is causing trouble.  Inspect the data file for this kind of problem.");
-    con::line("");
-    con::line("The maximum number of columns was found on the following line:");
-    con::line(row);
+[[noreturn]] void end_with_single_row(int width, const std::string& row) {
+    end_with_error({
+        "Error: only one row of data was detected in the input data file.",
+        "That row has " + format_integer(width) + " columns.  Since Col2Xy keys on the maximum",
+        "number of columns found in any row, it is possible that one extraneous",
+        "row is causing trouble.  Inspect the data file for this kind of problem.",
+        "",
+        "The maximum number of columns was found on the following line:",
+        row,
+    });
 }
 
 }  // namespace
@@ -110,16 +109,16 @@ int main(int argc, char** argv) {
 
     Pairing pairing = read_pairing();
     int width = table_width(input);
-    auto missing = missing_columns(pairing, width);
-    for (std::int32_t column : missing)
-        con::line("Error: column " + format_integer(column) + " does not exist in the input file.");
-    if (!missing.empty()) end_program(1);
+    if (auto missing = missing_columns(pairing, width); !missing.empty()) {
+        std::vector<std::string> errors;
+        for (std::int32_t column : missing)
+            errors.push_back("Error: column " + format_integer(column) +
+                             " does not exist in the input file.");
+        end_with_error(errors);
+    }
 
     DataRows rows = data_rows(input, width);
-    if (rows.count < 2) {
-        report_single_row(width, rows.last);
-        end_program(1);
-    }
+    if (rows.count < 2) end_with_single_row(width, rows.last);
 
     int sets = pairing.sets(width);
     output.write_line(format_integer(sets));

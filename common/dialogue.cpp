@@ -125,7 +125,7 @@ void get_real_parameter(int n, std::string_view prompt, Real6& value) {
 }
 
 void refuse_same_file(const std::string& input, const std::string& output) {
-    if (!same_file(input, output)) return;
+    if (input != output && !same_file(input, output)) return;
     end_with_error("Error: the input file cannot be the same as the output file.");
 }
 

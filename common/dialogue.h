@@ -38,7 +38,8 @@ void get_real_parameter(int n, std::string_view prompt, double& value);
 void get_real_parameter(int n, std::string_view prompt, Real6& value);
 
 // Ends the program with "Error: the input file cannot be the same as the
-// output file." and exit code 1 when both names name one existing file.
+// output file." and exit code 1 when the names are equal (character for
+// character, whether or not the file exists) or name one existing file.
 void refuse_same_file(const std::string& input, const std::string& output);
 
 // The input and output files of a converter: parameters 1 and 2 (asked for

@@ -8,17 +8,6 @@
 
 namespace {
 
-[[noreturn]] void reject(std::string_view first_line, std::string_view second_line = {}) {
-    if (second_line.empty()) {
-        con::end_line();
-        con::line(first_line);
-    } else {
-        con::line(first_line);
-        con::line(second_line);
-    }
-    end_program(1);
-}
-
 void write_integer(TextFile& file, long long value) { file.write_line(format_integer(value)); }
 void write_real(TextFile& file, Real6 value) { file.write_line(format_wide(value.value())); }
 
@@ -69,7 +58,8 @@ void read_header_items(PlotItemReader& items, PlotHeader& header) {
         header.has_icons = true;
         header.icon_count = items.integer_item();
         if (header.icon_count > PlotHeader::kMaxIcons)
-            reject("The data file specifies more than the allowed 16 icon specifiers.");
+            end_with_error(
+                {"", "The data file specifies more than the allowed 16 icon specifiers."});
         for (int i = 0; i < header.icon_count; ++i) header.icons[i] = items.text_item();
         value = items.integer_item();
     }
@@ -82,7 +72,7 @@ void read_header_items(PlotItemReader& items, PlotHeader& header) {
     if (value == -4) {
         std::int32_t count = items.integer_item();
         if (count > PlotHeader::kMaxLabels)
-            reject("The data file specifies more than the allowed 25 text labels.");
+            end_with_error({"", "The data file specifies more than the allowed 25 text labels."});
         header.label_count = count < 0 ? 0 : count;
         for (int i = 0; i < header.label_count; ++i) {
             TextLabel& label = header.labels[i];
@@ -103,8 +93,8 @@ void read_header_items(PlotItemReader& items, PlotHeader& header) {
     }
     header.line_count = value;
     if (header.line_count < 1)
-        reject("The data file contains erroneous information; the number of lines is less",
-               "than 1, and is not a valid plot file \"flag\".");
+        end_with_error({"The data file contains erroneous information; the number of lines is less",
+                        "than 1, and is not a valid plot file \"flag\"."});
     header.point_count = items.integer_item();
 }
 
@@ -118,7 +108,8 @@ void write_header(TextFile& file, const PlotHeader& header) {
         file.write_line("-2");
         write_integer(file, header.icon_count);
         if (header.icon_count > PlotHeader::kMaxIcons)
-            reject("The data file record specifies more than the allowed 16 icon specifiers.");
+            end_with_error(
+                {"", "The data file record specifies more than the allowed 16 icon specifiers."});
         for (int i = 0; i < header.icon_count; ++i) file.write_line(header.icons[i]);
     }
     if (header.has_values) {

@@ -38,11 +38,9 @@ int main(int argc, char** argv) {
     Settings settings;
     start_screen();
     title_screen();
-    if (!in_graphics_directory(settings)) {
-        con::line("The installation program must be run from the graphics directory.");
-        con::line("Program halted.");
-        end_program(1);
-    }
+    if (!in_graphics_directory(settings))
+        end_with_error({"The installation program must be run from the graphics directory.",
+                        "Program halted."});
     settings.math_coprocessor = 'y';  // always present on this machine
     write_batch_files(settings);
 

@@ -56,10 +56,6 @@ int main(int argc, char** argv) {
     get_string_parameter(2, "Enter the output file name: ", output_name);
     default_extension(input_name, ".dat");
     default_extension(output_name, ".dat");
-    if (input_name == output_name) {
-        con::line("Error: the input file cannot be the same as the output file.");
-        end_program(1);
-    }
     refuse_same_file(input_name, output_name);
 
     TextFile input(input_name), output(output_name);

@@ -267,6 +267,13 @@ TEST(PutLabel, NamesAndErrors) {
         EXPECT_TRUE(run.screen.ends_with(same)) << args[1];
         EXPECT_EQ(dir.read("in.dat"), three_labels) << args[1];
     }
+    {  // equal names are refused before anything is opened, even of a missing file
+        testkit::TempDir dir;
+        auto run = testkit::run("Put_Label", {"missing", "missing.dat"}, ctrl_x, dir.path());
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_TRUE(run.screen.ends_with(same));
+        EXPECT_FALSE(dir.exists("missing.dat"));
+    }
     {  // letter case makes other names here
         testkit::TempDir dir;
         dir.write("data.dat", three_labels);

@@ -128,10 +128,9 @@ int main(int argc, char** argv) {
     clear_header(header);
     read_header(input, header);
     const MatrixShape shape{header.line_count, header.point_count};
-    if (shape.lines % 2 != 0) {
-        con::line("Error: the number of lines in the input data file is not even,");
-        end_with_error("as it should be for a complex data file.");
-    }
+    if (shape.lines % 2 != 0)
+        end_with_error({"Error: the number of lines in the input data file is not even,",
+                        "as it should be for a complex data file."});
 
     // The first pass finds the largest magnitude (the decibel scale does not
     // use it). A number it cannot read is remembered and reported when the

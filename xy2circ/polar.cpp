@@ -75,11 +75,8 @@ double read_number_line(TextFile& input) {
     rest = line;
     int error;
     double value = next_number(rest, error);
-    if (error != 0) {
-        con::line("Error in input data file: the line");
-        con::line(line);
-        end_with_error("is not a valid number.");
-    }
+    if (error != 0)
+        end_with_error({"Error in input data file: the line", line, "is not a valid number."});
     return value;
 }
 

@@ -36,9 +36,19 @@ void fatal_error(int code, std::string_view where) {
     end_program(code);
 }
 
-void end_with_error(std::string_view message) {
+void end_with_error(std::string_view message, int code) {
     con::line(message);
-    end_program(1);
+    end_program(code);
+}
+
+void end_with_error(std::initializer_list<std::string_view> lines, int code) {
+    con::lines(lines);
+    end_program(code);
+}
+
+void end_with_error(const std::vector<std::string>& lines, int code) {
+    for (const std::string& line : lines) con::line(line);
+    end_program(code);
 }
 
 void end_with_help(void (*show_help)()) {

@@ -3,7 +3,10 @@
 // the console and the open output files and gives the terminal back.
 #pragma once
 
+#include <initializer_list>
+#include <string>
 #include <string_view>
+#include <vector>
 
 // Ends the program with the given exit code.
 [[noreturn]] void end_program(int code);
@@ -12,9 +15,12 @@
 // plain words what failed, for example "reading data.dat".
 [[noreturn]] void fatal_error(int code, std::string_view where);
 
-// Writes the message as a line and ends with exit code 1: the end after an
-// error that a program reports itself.
-[[noreturn]] void end_with_error(std::string_view message);
+// The end after an error that a program reports itself: writes the message
+// as a line, or each of the lines, and ends with the exit code (1 unless
+// another is given).
+[[noreturn]] void end_with_error(std::string_view message, int code = 1);
+[[noreturn]] void end_with_error(std::initializer_list<std::string_view> lines, int code = 1);
+[[noreturn]] void end_with_error(const std::vector<std::string>& lines, int code = 1);
 
 // Shows a program's help screen and ends with exit code 1.
 [[noreturn]] void end_with_help(void (*show_help)());

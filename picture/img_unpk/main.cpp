@@ -40,8 +40,6 @@ constexpr Usage kUsage{"Img_Unpk File", kParameters, kExitCodes};
 
 void show_help() { con::lines(kHelpText); }
 
-[[noreturn]] void fail(const std::string& message) { end_with_error("Error: " + message); }
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -51,19 +49,17 @@ int main(int argc, char** argv) {
     std::string name;
     get_string_parameter(1, "Enter the input picture file name:", name);
     default_extension(name, ".cmp");
-    if (!file_exists(name)) {
-        con::line(name + " does not exist.");
-        end_program(1);
-    }
+    if (!file_exists(name)) end_with_error(name + " does not exist.");
 
     // One byte more than the decoder takes, to see whether the file is longer.
     static std::uint8_t compressed[kCompressedBufferSize + 1];
     std::size_t length = 0;
     if (binary::read_file(name, compressed, sizeof compressed, length) != 0)
-        fail(name + " cannot be read.");
+        end_with_error("Error: " + name + " cannot be read.");
     if (length > kCompressedBufferSize)
-        fail(name + " is longer than " + std::to_string(kCompressedBufferSize) +
-             " bytes: it is not a compressed picture.");
+        end_with_error("Error: " + name + " is longer than " +
+                       std::to_string(kCompressedBufferSize) +
+                       " bytes: it is not a compressed picture.");
 
     std::string picture_name = replace_extension(name, ".pic");
     confirm_overwrite(picture_name);
@@ -71,10 +67,12 @@ int main(int argc, char** argv) {
     static PictureBuffer picture;
     DecodedPicture decoded = decode_picture({compressed, length}, picture);
     if (decoded.status != DecodeStatus::kOk)
-        fail("the runs of " + name + " reach beyond the end of a picture.");
+        end_with_error("Error: the runs of " + name + " reach beyond the end of a picture.");
     auto written = screen_size_table(decoded.screen_size);
-    if (!written) fail("screen size = " + std::to_string(decoded.screen_size) + " is not known.");
+    if (!written)
+        end_with_error("Error: screen size = " + std::to_string(decoded.screen_size) +
+                       " is not known.");
     if (binary::write_file(picture_name, picture.data(), *written) != 0)
-        fail(picture_name + " could not be written.");
+        end_with_error("Error: " + picture_name + " could not be written.");
     end_program(0);
 }
