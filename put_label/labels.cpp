@@ -13,9 +13,6 @@
 #include "platform/screen.h"
 #include "realfmt.h"
 
-unsigned char form_key_char = ' ';
-unsigned char form_key_scan = ' ';
-
 namespace {
 
 constexpr unsigned char kEnter = 13, kCtrlQ = 17, kCtrlX = 24, kEsc = 27;
@@ -39,14 +36,12 @@ const std::bitset<256> form_keys = [] {
 }();
 
 // A key that ends an edit and takes its text.
-bool ends_edit(unsigned char key_char, unsigned char key_scan) {
-    if (key_char == kEsc)
-        return key_scan == kbd::kUp || key_scan == kbd::kDown || key_scan == kbd::kPgUp ||
-               key_scan == kbd::kPgDn;
-    return key_char == kEnter || key_char == kCtrlQ || key_char == kCtrlX;
+bool ends_edit(KeyPair k) {
+    if (k.key == kEsc)
+        return k.scan == kbd::kUp || k.scan == kbd::kDown || k.scan == kbd::kPgUp ||
+               k.scan == kbd::kPgDn;
+    return k.key == kEnter || k.key == kCtrlQ || k.key == kCtrlX;
 }
-
-bool real_esc() { return is_esc({form_key_char, form_key_scan}); }
 
 void go_to_field(int field) {
     screen::go_to(kFieldColumn[field % 3], field / 3 + kFirstFormRow - kWorkTop + 1);
@@ -105,24 +100,24 @@ void draw_form(const PlotHeader& header, std::array<std::string, kFieldCount>& f
 void run_form(std::array<std::string, kFieldCount>& fields) {
     int current = 0;
     go_to_field(current);
+    KeyPair key;
     do {
-        get_form_key();
-        if (form_key_scan != kbd::kUp && form_key_scan != kbd::kDown) {
+        key = get_form_key();
+        if (key.scan != kbd::kUp && key.scan != kbd::kDown) {
             go_to_field(current);
             std::string result;
-            edit_field(fields[static_cast<std::size_t>(current)], result, form_key_char,
-                       form_key_scan, true);
+            edit_field(fields[static_cast<std::size_t>(current)], result, key, true);
             fields[static_cast<std::size_t>(current)] = result;
         }
-        if (form_key_scan == kbd::kUp) {
+        if (key.scan == kbd::kUp) {
             current = current == 0 ? kFieldCount - 1 : current - 1;
             go_to_field(current);
         }
-        if (form_key_scan == kbd::kDown) {
+        if (key.scan == kbd::kDown) {
             current = current == kFieldCount - 1 ? 0 : current + 1;
             go_to_field(current);
         }
-    } while (form_key_char != kCtrlX);
+    } while (key.key != kCtrlX);
 }
 
 // The rows that have a text become the label list, in screen order. Labels
@@ -146,38 +141,32 @@ void store_labels(PlotHeader& header, const std::array<std::string, kFieldCount>
 
 }  // namespace
 
-void get_key() {
-    form_key_scan = kNoScan;
-    KeyPair k = read_key_pair();
-    form_key_char = k.key;
-    form_key_scan = k.scan;
+KeyPair get_form_key() {
+    KeyPair k;
+    do k = read_key_pair();
+    while (!form_keys.test(k.scan));
+    return k;
 }
 
-void get_form_key() {
-    do get_key();
-    while (!form_keys.test(form_key_scan));
-}
-
-void edit_field(const std::string& initial, std::string& result, unsigned char& key_char,
-                unsigned char& key_scan, bool key_read) {
+void edit_field(const std::string& initial, std::string& result, KeyPair& key, bool key_read) {
     result = initial;
     LineEditor editor(initial, kMaxString);
     if (!key_read) {
-        get_key();
-        if (real_esc()) return;
+        key = read_key_pair();
+        if (is_esc(key)) return;
     }
     for (;;) {
-        if (key_char == kCtrlX) return;
+        if (key.key == kCtrlX) return;
         // Ctrl-Q as the first key only ends the edit: it is no character of
         // a label.
-        if (key_char != kCtrlQ) editor.apply({key_char, key_scan});
-        if (ends_edit(key_char, key_scan)) break;
-        get_key();
-        if (real_esc()) {  // the field shows its text again
+        if (key.key != kCtrlQ) editor.apply(key);
+        if (ends_edit(key)) break;
+        key = read_key_pair();
+        if (is_esc(key)) {  // the field shows its text again
             if (editor.text() != initial) editor.show_instead(initial);
             return;
         }
-        if (ends_edit(key_char, key_scan)) break;
+        if (ends_edit(key)) break;
     }
     result = editor.text();
 }

@@ -5,24 +5,18 @@
 #include <string>
 #include <string_view>
 
+#include "lineedit.h"  // KeyPair
 #include "plotfile.h"
 
 class TextFile;
 
-// The key pair every key reader of the form fills: the character (27 for an
-// extended key and for Esc) and the scan code (a blank for an ordinary key).
-extern unsigned char form_key_char;
-extern unsigned char form_key_scan;
-
-void get_key();
 // Reads keys until one whose scan code the form accepts.
-void get_form_key();
+KeyPair get_form_key();
 
 // Edits one field from the cursor position; result is the initial text unless
-// the edit is taken. With key_read the key pair holds the first key of the
-// edit. On return the key pair holds the key that ended it.
-void edit_field(const std::string& initial, std::string& result, unsigned char& key_char,
-                unsigned char& key_scan, bool key_read);
+// the edit is taken. With key_read, key holds the first key of the edit;
+// without, the first key is read. On return key holds the key that ended it.
+void edit_field(const std::string& initial, std::string& result, KeyPair& key, bool key_read);
 
 // Draws the form from the header's labels, runs it until Ctrl-X and stores
 // the rows that have a text back into the header.
