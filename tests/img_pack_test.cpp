@@ -1,11 +1,14 @@
 // Img_Pack run as a program: names and patterns, the walk and its listing,
-// the options, the overwrite question, and pictures that cannot be compressed.
+// the options, the overwrite question, and pictures that cannot be compressed;
+// and the walk called in-process, for what it tells its caller.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <sstream>
 
+#include "compress.h"
+#include "platform/console.h"
 #include "testkit.h"
 
 namespace {
@@ -319,6 +322,36 @@ TEST(ImgPack, PictureNamedLikeItsCompressedFileIsNotDeleted) {
     auto run = pack(dir, {"*.cmp", "/o", "/d"});
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(dir.read("X.cmp"), compressed);
+}
+
+// The result of the walk says whether every picture it met was compressed,
+// however deep the one that failed; a failure does not stop the walk.
+class ImgPackWalk : public testkit::ScreenFixture {};
+
+TEST_F(ImgPackWalk, TheResultTellsWhetherEveryPictureOfTheTreeWasCompressed) {
+    testkit::TempDir dir;
+    fs::create_directories(dir / "SUB");
+    dir.write("A.PIC", picture);
+    dir.write("SUB/C.PIC", picture);
+    const std::string top = dir.path() + "/";
+    PackOptions options;
+    options.overwrite_without_asking = true;
+    options.walk_subdirectories = true;
+    EXPECT_TRUE(compress_directory(top, "*.PIC", options));
+    EXPECT_EQ(dir.read("SUB/C.cmp"), compressed);
+
+    dir.write("SUB/BIG.PIC", std::string(40002, '\x01'));  // too long to be a picture
+    fs::remove(dir / "SUB/C.cmp");
+    EXPECT_FALSE(compress_directory(top, "*.PIC", options));
+    EXPECT_EQ(dir.read("SUB/C.cmp"), compressed);
+    con::flush();
+    EXPECT_NE(sent.find("Error: " + top + "SUB/BIG.PIC is longer than 40001 bytes"),
+              std::string::npos);
+
+    options.walk_subdirectories = false;  // the failing picture is not met
+    EXPECT_TRUE(compress_directory(top, "*.PIC", options));
+    EXPECT_FALSE(compress_picture(top + "SUB/BIG.PIC", options));
+    EXPECT_TRUE(compress_picture(top + "A.PIC", options));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "compress.h"
 
+#include <cctype>
 #include <vector>
 
 #include "dialogue.h"
@@ -10,23 +11,32 @@
 #include "platform/files.h"
 #include "shell_escape.h"
 
-bool walk_subdirectories = false;
-bool delete_pictures = false;
-bool overwrite_without_asking = false;
-bool any_picture_failed = false;
-
 namespace {
 
-void report(const std::string& message) {
+bool report(const std::string& message) {
     con::line("Error: " + message);
-    any_picture_failed = true;
+    return false;
 }
 
 }  // namespace
 
-void compress_picture(const std::string& picture_path) {
+PackOptions read_pack_options() {
+    PackOptions options;
+    for (int n = 2; n <= param_count(); ++n) {
+        std::string option = param_str(n);
+        if (option.size() < 2) continue;
+        switch (std::toupper(static_cast<unsigned char>(option[1]))) {
+        case 'S': options.walk_subdirectories = true; break;
+        case 'D': options.delete_pictures = true; break;
+        case 'O': options.overwrite_without_asking = true; break;
+        }
+    }
+    return options;
+}
+
+bool compress_picture(const std::string& picture_path, const PackOptions& options) {
     std::string compressed_name = replace_extension(picture_path, ".cmp");
-    if (!overwrite_without_asking) confirm_overwrite(compressed_name);
+    if (!options.overwrite_without_asking) confirm_overwrite(compressed_name);
 
     // The whole picture is read before the compressed file is created, so one
     // that cannot be read leaves an existing compressed file as it is. One byte
@@ -47,36 +57,42 @@ void compress_picture(const std::string& picture_path) {
     encode_picture({picture, length}, dos_shell_option, compressed);
     if (binary::write_file(compressed_name, compressed.data(), compressed.size()) != 0)
         return report(compressed_name + " could not be written; " + picture_path + " is kept.");
-    if (!delete_pictures || same_as_picture) return;
+    if (!options.delete_pictures || same_as_picture) return true;
     // A compressed file longer than the expander takes cannot be turned back
     // into its picture, so the picture stays.
     if (compressed.size() > kCompressedBufferSize)
         return report(compressed_name + " is longer than " + std::to_string(kCompressedBufferSize) +
                       " bytes; " + picture_path + " is kept.");
-    if (binary::delete_file(picture_path) != 0) report(picture_path + " could not be deleted.");
+    if (binary::delete_file(picture_path) != 0)
+        return report(picture_path + " could not be deleted.");
+    return true;
 }
 
-void compress_directory(const std::string& directory, const std::string& pattern) {
+bool compress_directory(const std::string& directory, const std::string& pattern,
+                        const PackOptions& options) {
     constexpr int kAnyAttribute = dir::kReadOnly | dir::kHidden | dir::kSystem | dir::kVolume |
                                   dir::kDirectory | dir::kArchive;
     dir::SearchRec entry;
     int found = dir::find_first(directory + pattern, kAnyAttribute, entry);
     if (!directory.empty()) con::line("Directory: " + directory);
+    bool all_compressed = true;
     bool any_taken = false;
     for (; found == 0; found = dir::find_next(entry)) {
         if (entry.attr & (dir::kDirectory | dir::kVolume)) continue;
         if (!any_taken && directory.empty()) con::line("Directory: ");
         any_taken = true;
         con::line("Compressing " + directory + entry.name);
-        compress_picture(directory + entry.name);
+        all_compressed = compress_picture(directory + entry.name, options) && all_compressed;
     }
     if (any_taken) con::end_line();
 
-    if (!walk_subdirectories) return;
+    if (!options.walk_subdirectories) return all_compressed;
     for (found = dir::find_first(directory + "*.*", dir::kDirectory, entry); found == 0;
          found = dir::find_next(entry)) {
         if (!(entry.attr & dir::kDirectory) || entry.link) continue;
         if (entry.name == "." || entry.name == "..") continue;
-        compress_directory(directory + entry.name + "/", pattern);
+        all_compressed =
+            compress_directory(directory + entry.name + "/", pattern, options) && all_compressed;
     }
+    return all_compressed;
 }

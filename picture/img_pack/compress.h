@@ -4,19 +4,26 @@
 
 #include <string>
 
-// The options, set once from the command line.
-extern bool walk_subdirectories;       // /s
-extern bool delete_pictures;           // /d
-extern bool overwrite_without_asking;  // /o
+// The options of a run.
+struct PackOptions {
+    bool walk_subdirectories = false;       // /s
+    bool delete_pictures = false;           // /d
+    bool overwrite_without_asking = false;  // /o
+};
 
-// Set when a picture could not be read, compressed, written or deleted.
-extern bool any_picture_failed;
+// The options from the parameters after the first. Only the second character
+// of each counts: /s, -s and xs are all /s.
+PackOptions read_pack_options();
 
 // Compresses the picture file into a file of the same name with the
 // extension ".cmp", asking before an existing one is replaced unless /o.
-void compress_picture(const std::string& picture_path);
+// False when the picture could not be read, compressed, written or deleted;
+// each such failure is reported with an error line.
+bool compress_picture(const std::string& picture_path, const PackOptions& options);
 
 // Compresses the pictures of directory (empty for the current one, else
 // ending with "/") that match pattern, listing them, and with /s walks its
-// subdirectories depth first, never through a link.
-void compress_directory(const std::string& directory, const std::string& pattern);
+// subdirectories depth first, never through a link. False when any picture
+// failed.
+bool compress_directory(const std::string& directory, const std::string& pattern,
+                        const PackOptions& options);

@@ -1,7 +1,6 @@
 // Img_Pack: compresses picture files (.PIC) into compressed picture files
 // (.CMP): one file, the matching files of a directory, or with /s those of a
 // whole directory tree.
-#include <cctype>
 #include <string>
 
 #include "compress.h"
@@ -48,19 +47,6 @@ constexpr Usage kUsage{"Img_Pack File [/s /d /o]", kParameters, kExitCodes};
 
 void show_help() { con::lines(kHelpText); }
 
-// Only the second character of an option counts: /s, -s and xs are all /s.
-void read_options() {
-    for (int n = 2; n <= param_count(); ++n) {
-        std::string option = param_str(n);
-        if (option.size() < 2) continue;
-        switch (std::toupper(static_cast<unsigned char>(option[1]))) {
-        case 'S': walk_subdirectories = true; break;
-        case 'D': delete_pictures = true; break;
-        case 'O': overwrite_without_asking = true; break;
-        }
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -72,14 +58,14 @@ int main(int argc, char** argv) {
     if (auto wildcard_extension = name.find(".*"); wildcard_extension != std::string::npos)
         name.erase(wildcard_extension);  // *.* becomes *, X.* becomes X
     default_extension(name, ".pic");
-    read_options();
+    const PackOptions options = read_pack_options();
 
     std::string directory, stem, extension;
     dir::split_path(name, directory, stem, extension);
     const std::string pattern = stem + extension;
-    if (walk_subdirectories || pattern.find('*') != std::string::npos)
-        compress_directory(directory, pattern);
-    else
-        compress_picture(directory + pattern);
-    end_program(any_picture_failed ? 1 : 0);
+    const bool all_compressed =
+        options.walk_subdirectories || pattern.find('*') != std::string::npos
+            ? compress_directory(directory, pattern, options)
+            : compress_picture(directory + pattern, options);
+    end_program(all_compressed ? 0 : 1);
 }
