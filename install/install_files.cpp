@@ -29,14 +29,11 @@ Lines header_bat(const Settings& s, std::string_view header_file) {
     return {"fmtpick " + s.path_name + std::string(header_file)};
 }
 
-// One text file variable serves every file, each closed before the next.
-TextFile printer_file;
-
 void write_file(const std::string& name, const Lines& lines) {
-    printer_file.assign(name);
-    printer_file.rewrite();
-    for (const std::string& line : lines) printer_file.write_line(line);
-    printer_file.close();
+    TextFile file(name);
+    file.rewrite();
+    for (const std::string& line : lines) file.write_line(line);
+    file.close();
 }
 
 }  // namespace
