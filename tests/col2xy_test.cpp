@@ -12,19 +12,9 @@ namespace {
 
 using testkit::crlf;
 
-struct Conversion {
-    testkit::Run run;
-    std::string output;
-    bool output_exists;
-};
-
-Conversion convert(const std::string& table, std::vector<std::string> indicators = {}) {
-    testkit::TempDir dir;
-    dir.write("table.dat", table);
-    std::vector<std::string> args{"table", "out"};
-    args.insert(args.end(), indicators.begin(), indicators.end());
-    auto run = testkit::run("Col2Xy", args, "", dir.path());
-    return {run, dir.read("out.dat"), dir.exists("out.dat")};
+testkit::Conversion convert(const std::string& table,
+                            const std::vector<std::string>& indicators = {}) {
+    return testkit::convert("Col2Xy", table, indicators);
 }
 
 // A set as written: its point count, the flags, then the points.

@@ -25,20 +25,11 @@ testkit::Run pack(const testkit::TempDir& dir, const std::vector<std::string>& a
     return testkit::run("Img_Pack", args, keys, dir.path());
 }
 
-// The screen's lines (without their CR LF).
-std::vector<std::string> lines(const std::string& screen) {
-    std::vector<std::string> result;
-    std::size_t start = 0;
-    for (std::size_t end; (end = screen.find("\r\n", start)) != std::string::npos; start = end + 2)
-        result.push_back(screen.substr(start, end - start));
-    return result;
-}
-
 TEST(ImgPack, HelpWithoutParameters) {
     testkit::TempDir dir;
     auto run = pack(dir, {});
     EXPECT_EQ(run.exit_code, 1);
-    auto help = lines(run.screen);
+    auto help = testkit::split_lines(run.screen);
     ASSERT_EQ(help.size(), 16u);
     EXPECT_EQ(help[0], "Program Img_Pack:");
     EXPECT_EQ(help[6], "  Img_Pack File [/s /d /o]");
@@ -84,7 +75,7 @@ TEST(ImgPack, PatternsTakeEveryPictureAndOnlyPictures) {
         fill_mixed(dir);
         auto run = pack(dir, {name});
         EXPECT_EQ(run.exit_code, 0) << name;
-        auto listing = lines(run.screen);
+        auto listing = testkit::split_lines(run.screen);
         ASSERT_EQ(listing.size(), 6u) << name << "\n" << run.screen;
         EXPECT_EQ(listing.front(), "Directory: ");
         EXPECT_EQ(listing.back(), "");

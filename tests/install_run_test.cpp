@@ -19,15 +19,6 @@ std::size_t count(const std::string& text, const std::string& part) {
     return n;
 }
 
-std::vector<std::string> split_lines(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (auto end = bytes.find("\r\n"); end != std::string::npos;
-         start = end + 2, end = bytes.find("\r\n", start))
-        lines.push_back(bytes.substr(start, end - start));
-    return lines;
-}
-
 // A scratch graphics directory: it holds a copy of the installer as "Install".
 class Graphics {
 public:
@@ -42,7 +33,7 @@ public:
     std::string file(const std::string& name) const { return dir.read(name); }
     // Line n (from 1) of Environ.par.
     std::string environ(int n) const {
-        auto lines = split_lines(file("Environ.par"));
+        auto lines = testkit::split_lines(file("Environ.par"));
         return n <= static_cast<int>(lines.size()) ? lines[static_cast<std::size_t>(n - 1)]
                                                    : "(missing)";
     }

@@ -334,6 +334,25 @@ void feed_keys(const std::string& keys) {
     kbd::feed(keys);
 }
 
+std::vector<std::string> split_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (auto end = text.find("\r\n"); end != std::string::npos;
+         start = end + 2, end = text.find("\r\n", start))
+        lines.push_back(text.substr(start, end - start));
+    return lines;
+}
+
+Conversion convert(const std::string& name, const std::string& input,
+                   const std::vector<std::string>& args, const std::string& keys) {
+    TempDir dir;
+    dir.write("in.dat", input);
+    std::vector<std::string> all{"in", "out"};
+    all.insert(all.end(), args.begin(), args.end());
+    Run result = run(name, all, keys, dir.path());
+    return {result, dir.read("out.dat"), dir.exists("out.dat")};
+}
+
 std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;

@@ -117,6 +117,21 @@ protected:
 // Text with LF line ends turned into CR LF, for writing expected files.
 std::string crlf(const std::string& text);
 
+// The lines of text that end in CR LF, without their CR LF; text after the
+// last CR LF is no line.
+std::vector<std::string> split_lines(const std::string& text);
+
+// A converter run: program NAME with the parameters "in", "out" and then
+// ARGS, in a fresh directory that holds INPUT as in.dat; KEYS is its whole
+// keyboard input.
+struct Conversion {
+    Run run;
+    std::string output;  // out.dat; empty when it was not written
+    bool output_exists = false;
+};
+Conversion convert(const std::string& name, const std::string& input,
+                   const std::vector<std::string>& args = {}, const std::string& keys = "");
+
 // For in-process tests of keyboard readers: the keys come next from the
 // keyboard. Standard input is /dev/null from the first call on, so a test that
 // reads more keys than it gave meets the end of the input instead of waiting.

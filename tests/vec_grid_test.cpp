@@ -13,19 +13,9 @@ namespace {
 
 using testkit::crlf;
 
-struct Conversion {
-    testkit::Run run;
-    std::string output;
-    bool written;
-};
-
-Conversion convert(const std::string& input, std::vector<std::string> options = {},
-                   const std::string& keys = "") {
-    testkit::TempDir dir;
-    dir.write("in.dat", input);
-    options.insert(options.begin(), {"in", "out"});
-    auto run = testkit::run("Vec_Grid", options, keys, dir.path());
-    return {run, dir.read("out.dat"), dir.exists("out.dat")};
+testkit::Conversion convert(const std::string& input, const std::vector<std::string>& options = {},
+                            const std::string& keys = "") {
+    return testkit::convert("Vec_Grid", input, options, keys);
 }
 
 // The curve of one element: its count line (absent for the first curve), the
@@ -205,7 +195,7 @@ TEST(VecGrid, OptionsAndTheirErrors) {
         auto run = convert(crlf("2\n1\n3\n4\n"), c.options);
         EXPECT_EQ(run.run.exit_code, 1) << c.screen;
         EXPECT_EQ(run.run.screen, c.screen);
-        EXPECT_FALSE(run.written);
+        EXPECT_FALSE(run.output_exists);
     }
 
     // /db alone: the factor and the limits are asked for.
@@ -224,7 +214,7 @@ TEST(VecGrid, InputFaults) {
     EXPECT_EQ(c.run.screen,
               "Error: the number of lines in the input data file is not even,\r\n"
               "as it should be for a complex data file.\r\n");
-    EXPECT_TRUE(c.written);
+    EXPECT_TRUE(c.output_exists);
     EXPECT_EQ(c.output, "");
 
     // A body value that is not a number, here in the imaginary parts: met in

@@ -33,19 +33,6 @@ struct Plot {
     std::vector<Curve> curves;
 };
 
-std::vector<std::string> split_lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find("\r\n", start);
-        EXPECT_NE(end, std::string::npos) << "a line without CR LF";
-        if (end == std::string::npos) break;
-        lines.push_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
-}
-
 double wide(const std::string& line) {
     static const std::regex form(R"([ -]\d\.\d{14}E[+-]\d{4})");
     EXPECT_TRUE(std::regex_match(line, form)) << "not in the wide real form: " << line;
@@ -55,7 +42,8 @@ double wide(const std::string& line) {
 // Parses the output; header_lines is the length of its header.
 Plot parse(const std::string& text, std::size_t header_lines) {
     Plot plot;
-    auto lines = split_lines(text);
+    EXPECT_TRUE(text.empty() || text.ends_with("\r\n")) << "a line without CR LF";
+    auto lines = testkit::split_lines(text);
     if (lines.size() < header_lines) {
         ADD_FAILURE() << "no header";
         return plot;
@@ -101,19 +89,9 @@ Plot parse(const std::string& text, std::size_t header_lines) {
     return plot;
 }
 
-struct Conversion {
-    testkit::Run run;
-    std::string output;
-    bool written;
-};
-
-Conversion convert(const std::string& input, std::vector<std::string> args,
-                   const std::string& keys = "") {
-    testkit::TempDir dir;
-    dir.write("in.dat", input);
-    args.insert(args.begin(), {"in", "out"});
-    auto run = testkit::run("Xy2Circ", args, keys, dir.path());
-    return {run, dir.read("out.dat"), dir.exists("out.dat")};
+testkit::Conversion convert(const std::string& input, const std::vector<std::string>& args,
+                            const std::string& keys = "") {
+    return testkit::convert("Xy2Circ", input, args, keys);
 }
 
 // The worked example: (0, 1) and (90, 0.01) in degrees on the 10 dB scale.
