@@ -102,8 +102,7 @@ Pairing read_pairing() {
 
 int main(int argc, char** argv) {
     answer_help_and_version(argc, argv, "Col2Xy", {kHelpPage1, kHelpPage2}, kUsage);
-    start_program(argc, argv);
-    if (param_count() < 2) end_with_help(show_help);
+    start_program(argc, argv, show_help, 2);
     TextFile input, output;
     open_input_and_output(input, output);
 

@@ -65,6 +65,11 @@ void start_program(int argc, char** argv) {
     term::install_signal_handlers();
 }
 
+void start_program(int argc, char** argv, void (*show_help)(), int min_params) {
+    start_program(argc, argv);
+    if (param_count() < min_params) end_with_help(show_help);
+}
+
 int param_count() { return static_cast<int>(params.size()); }
 
 std::string param_str(int n) {
@@ -129,12 +134,16 @@ void refuse_same_file(const std::string& input, const std::string& output) {
     end_with_error("Error: the input file cannot be the same as the output file.");
 }
 
-void open_input_and_output(TextFile& input, TextFile& output) {
-    std::string input_name, output_name;
+void get_input_and_output_names(std::string& input_name, std::string& output_name) {
     get_string_parameter(1, "Enter the input file name: ", input_name);
     get_string_parameter(2, "Enter the output file name: ", output_name);
     default_extension(input_name, ".dat");
     default_extension(output_name, ".dat");
+}
+
+void open_input_and_output(TextFile& input, TextFile& output) {
+    std::string input_name, output_name;
+    get_input_and_output_names(input_name, output_name);
     refuse_same_file(input_name, output_name);
     input.assign(input_name);
     output.assign(output_name);

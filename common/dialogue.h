@@ -13,6 +13,9 @@
 // Sets up the program: remembers the parameters and gives the terminal back on
 // every way out. Called first in every main.
 void start_program(int argc, char** argv);
+// The same for a program with a help screen: with fewer than min_params
+// parameters it shows the help screen and ends with exit code 1.
+void start_program(int argc, char** argv, void (*show_help)(), int min_params = 1);
 
 int param_count();
 std::string param_str(int n);  // parameter n (from 1); empty when absent
@@ -42,7 +45,10 @@ void get_real_parameter(int n, std::string_view prompt, Real6& value);
 // character, whether or not the file exists) or name one existing file.
 void refuse_same_file(const std::string& input, const std::string& output);
 
-// The input and output files of a converter: parameters 1 and 2 (asked for
-// when missing), ".dat" added to names without an extension, the same file
-// refused, then the input opened for reading and the output created.
+// The input and output file names of a converter: parameters 1 and 2 (asked
+// for when missing), ".dat" added to names without an extension.
+void get_input_and_output_names(std::string& input_name, std::string& output_name);
+
+// The input and output files of a converter: their names as above, the same
+// file refused, then the input opened for reading and the output created.
 void open_input_and_output(TextFile& input, TextFile& output);

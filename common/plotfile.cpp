@@ -98,6 +98,13 @@ void read_header_items(PlotItemReader& items, PlotHeader& header) {
     header.point_count = items.integer_item();
 }
 
+PlotHeader read_new_header(TextFile& file) {
+    PlotHeader header;
+    clear_header(header);
+    read_header(file, header);
+    return header;
+}
+
 void write_header(TextFile& file, const PlotHeader& header) {
     if (header.has_titles) {
         file.write_line("-1");

@@ -56,6 +56,8 @@ public:
 
 // read_header for items of either form.
 void read_header_items(PlotItemReader& items, PlotHeader& header);
+// A header cleared, then read from file as read_header does.
+PlotHeader read_new_header(TextFile& file);
 
 // Writes the header; the skip block is never written.
 void write_header(TextFile& file, const PlotHeader& header);

@@ -64,17 +64,14 @@ std::string ask_format() {
 
 int main(int argc, char** argv) {
     answer_help_and_version(argc, argv, "ListCols", {kHelpText}, kUsage);
-    start_program(argc, argv);
-    if (param_count() == 0) end_with_help(show_help);
+    start_program(argc, argv, show_help);
     TextFile input, output;
     open_input_and_output(input, output);
 
     FormatTable format;
     format.fill(ask_format());
 
-    PlotHeader header;
-    clear_header(header);
-    read_header(input, header);
+    PlotHeader header = read_new_header(input);
     write_header(output, header);
     write_table(input, header, format, output);
 

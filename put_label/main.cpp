@@ -48,22 +48,16 @@ void show_help() {
 
 int main(int argc, char** argv) {
     answer_help_and_version(argc, argv, "Put_Label", {kHelpText}, kUsage);
-    start_program(argc, argv);
-    if (param_count() == 0) end_with_help(show_help);
+    start_program(argc, argv, show_help);
     save_screen();
     std::string input_name, output_name;
-    get_string_parameter(1, "Enter the input file name: ", input_name);
-    get_string_parameter(2, "Enter the output file name: ", output_name);
-    default_extension(input_name, ".dat");
-    default_extension(output_name, ".dat");
+    get_input_and_output_names(input_name, output_name);
     refuse_same_file(input_name, output_name);
 
     TextFile input(input_name), output(output_name);
     input.reset();
     output.rewrite();
-    PlotHeader header;
-    clear_header(header);
-    read_header(input, header);
+    PlotHeader header = read_new_header(input);
     edit_labels(header);
     write_header(output, header);
     copy_body(input, output);

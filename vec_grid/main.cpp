@@ -106,13 +106,9 @@ DecibelScale get_decibel_scale() {
 
 int main(int argc, char** argv) {
     answer_help_and_version(argc, argv, "Vec_Grid", {kHelpPage1, kHelpPage2}, kUsage);
-    start_program(argc, argv);
-    if (param_count() == 0) end_with_help(show_help);
+    start_program(argc, argv, show_help);
     std::string input_name, output_name;
-    get_string_parameter(1, "Enter the input file name: ", input_name);
-    get_string_parameter(2, "Enter the output file name: ", output_name);
-    default_extension(input_name, ".dat");
-    default_extension(output_name, ".dat");
+    get_input_and_output_names(input_name, output_name);
     const DecibelScale decibels = get_decibel_scale();
     refuse_same_file(input_name, output_name);
 
@@ -124,9 +120,7 @@ int main(int argc, char** argv) {
         input.reset();
     }
     if (io::remembered() == 0) output.rewrite();
-    PlotHeader header;
-    clear_header(header);
-    read_header(input, header);
+    PlotHeader header = read_new_header(input);
     const MatrixShape shape{header.line_count, header.point_count};
     if (shape.lines % 2 != 0)
         end_with_error({"Error: the number of lines in the input data file is not even,",

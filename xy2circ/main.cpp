@@ -78,15 +78,11 @@ void show_help() {
 
 int main(int argc, char** argv) {
     answer_help_and_version(argc, argv, "Xy2Circ", {kHelpPage1, kHelpPage2}, kUsage);
-    start_program(argc, argv);
-    if (param_count() == 0) end_with_help(show_help);
+    start_program(argc, argv, show_help);
     std::string input_name, output_name;
     std::int32_t output_type, circles;
     PolarPlot plot;
-    get_string_parameter(1, "Enter the input file name: ", input_name);
-    get_string_parameter(2, "Enter the output file name: ", output_name);
-    default_extension(input_name, ".dat");
-    default_extension(output_name, ".dat");
+    get_input_and_output_names(input_name, output_name);
     get_integer_parameter(3, "Enter the output type: ", output_type);
     get_real_parameter(4, "Enter the inner circle value: ", plot.minimum_value);
     get_integer_parameter(5, "Enter the number of circles: ", circles);

@@ -236,9 +236,7 @@ void ask_overwrite(std::string_view name) {
 }
 
 void convert_to_polar(TextFile& input, TextFile& output, PolarPlot plot) {
-    PlotHeader header;
-    clear_header(header);
-    read_header(input, header);
+    PlotHeader header = read_new_header(input);
     const std::int32_t curves = header.line_count;
     std::int32_t points = header.point_count;
     header.line_count = static_cast<std::int32_t>(std::int64_t{curves} + 36 + plot.circles);

@@ -44,8 +44,7 @@ void show_help() { con::lines(kHelpText); }
 
 int main(int argc, char** argv) {
     answer_help_and_version(argc, argv, "Img_Unpk", {kHelpText}, kUsage);
-    start_program(argc, argv);
-    if (param_count() == 0) end_with_help(show_help);
+    start_program(argc, argv, show_help);
     std::string name;
     get_string_parameter(1, "Enter the input picture file name:", name);
     default_extension(name, ".cmp");
