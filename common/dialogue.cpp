@@ -82,7 +82,7 @@ void more_pause() {
     con::flush();
     bool key = kbd::wait_key();
     con::write("\r        \r");
-    if (key && kbd::read_key() == 27) end_program(0);
+    if (key && kbd::read_key() == kbd::kEsc) end_program(0);
 }
 
 void default_extension(std::string& name, std::string_view extension) {

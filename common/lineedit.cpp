@@ -10,9 +10,10 @@
 namespace {
 
 constexpr std::size_t kMaxEdit = 80;
-constexpr unsigned char kBackspace = 8, kEnter = 13, kCtrlQ = 17, kCtrlX = 24, kEsc = 27;
 
-bool takes_edit(KeyPair k) { return k.key == kEnter || k.key == kCtrlQ || k.key == kCtrlX; }
+bool takes_edit(KeyPair k) {
+    return k.key == kbd::kEnter || k.key == kbd::kCtrlQ || k.key == kbd::kCtrlX;
+}
 
 screen::Copy saved_screen;
 bool screen_saved = false;
@@ -26,7 +27,7 @@ LineEditor::LineEditor(std::string text, std::size_t max_length)
       y0_(screen::where_y()) {}
 
 void LineEditor::apply(KeyPair k) {
-    if (k.key == kEsc) {
+    if (k.key == kbd::kEsc) {
         switch (k.scan) {
         case kbd::kIns: insert_ = !insert_; break;
         case kbd::kLeft:
@@ -44,12 +45,12 @@ void LineEditor::apply(KeyPair k) {
             }
             break;
         }
-    } else if (k.key == kBackspace) {
+    } else if (k.key == kbd::kBackspace) {
         if (pos_ > 0) {
             text_.erase(--pos_, 1);
             redraw();
         }
-    } else if (k.key != kEnter) {
+    } else if (k.key != kbd::kEnter) {
         type(static_cast<char>(k.key));
     }
 }
@@ -106,7 +107,7 @@ void LineEditor::type(char c) {
 
 KeyPair read_key_pair() {
     int code = kbd::read_key();
-    if (code == 0) return {kEsc, static_cast<unsigned char>(kbd::read_key())};
+    if (code == 0) return {kbd::kEsc, static_cast<unsigned char>(kbd::read_key())};
     return {static_cast<unsigned char>(code), kNoScan};
 }
 
@@ -134,9 +135,9 @@ void edit_line(std::string_view prompt, std::string& line) {
 
     KeyPair k = get_edit_key();
     if (is_esc(k)) return;
-    if (k.key == kCtrlQ || k.key == kCtrlX) return;
+    if (k.key == kbd::kCtrlQ || k.key == kbd::kCtrlX) return;
     editor.apply(k);
-    while (k.key != kEnter) {
+    while (k.key != kbd::kEnter) {
         k = read_key_pair();
         if (is_esc(k)) return;
         if (takes_edit(k)) break;

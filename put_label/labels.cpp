@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr unsigned char kEnter = 13, kCtrlQ = 17, kCtrlX = 24, kEsc = 27;
 constexpr int kFormRows = 16;
 constexpr int kFieldCount = 3 * kFormRows;
 constexpr int kFirstFormRow = 7;  // screen row of form row 1
@@ -37,10 +36,10 @@ const std::bitset<256> form_keys = [] {
 
 // A key that ends an edit and takes its text.
 bool ends_edit(KeyPair k) {
-    if (k.key == kEsc)
+    if (k.key == kbd::kEsc)
         return k.scan == kbd::kUp || k.scan == kbd::kDown || k.scan == kbd::kPgUp ||
                k.scan == kbd::kPgDn;
-    return k.key == kEnter || k.key == kCtrlQ || k.key == kCtrlX;
+    return k.key == kbd::kEnter || k.key == kbd::kCtrlQ || k.key == kbd::kCtrlX;
 }
 
 void go_to_field(int field) {
@@ -117,7 +116,7 @@ void run_form(std::array<std::string, kFieldCount>& fields) {
             current = current == kFieldCount - 1 ? 0 : current + 1;
             go_to_field(current);
         }
-    } while (key.key != kCtrlX);
+    } while (key.key != kbd::kCtrlX);
 }
 
 // The rows that have a text become the label list, in screen order. Labels
@@ -156,10 +155,10 @@ void edit_field(const std::string& initial, std::string& result, KeyPair& key, b
         if (is_esc(key)) return;
     }
     for (;;) {
-        if (key.key == kCtrlX) return;
+        if (key.key == kbd::kCtrlX) return;
         // Ctrl-Q as the first key only ends the edit: it is no character of
         // a label.
-        if (key.key != kCtrlQ) editor.apply(key);
+        if (key.key != kbd::kCtrlQ) editor.apply(key);
         if (ends_edit(key)) break;
         key = read_key_pair();
         if (is_esc(key)) {  // the field shows its text again

@@ -101,7 +101,7 @@ int follow_timeout() { return term::input_is_tty() ? kEscWaitMs : -1; }
 void decode_escape() {
     int b = peek_byte(follow_timeout());
     if (b != '[' && b != 'O') {
-        ready.push_back(27);
+        ready.push_back(kEsc);
         return;
     }
     std::string text(1, static_cast<char>(next_byte()));
@@ -126,17 +126,17 @@ void decode_escape() {
 bool decode_key() {
     int b = next_byte();
     if (b == kNoByte) return false;
-    if (b == 27) {
+    if (b == kEsc) {
         decode_escape();
         return true;
     }
     if (b == '\r') {
         if (peek_byte(term::input_is_tty() ? 0 : -1) == '\n') next_byte();
-        b = 13;
+        b = kEnter;
     } else if (b == '\n') {
-        b = 13;
-    } else if (b == 127 && term::input_is_tty()) {
-        b = 8;  // the terminal's Backspace
+        b = kEnter;
+    } else if (b == kRubout && term::input_is_tty()) {
+        b = kBackspace;
     }
     ready.push_back(b);
     return true;
@@ -156,11 +156,11 @@ std::string read_echoed_line() {
         int code = take_key();
         if (code == 0) {
             take_key();  // an extended key has no place in an entry
-        } else if (code == 13) {
+        } else if (code == kEnter) {
             con::end_line();
             con::flush();
             return line;
-        } else if (code == 8 || code == 127) {
+        } else if (code == kBackspace || code == kRubout) {
             if (!line.empty()) {
                 line.pop_back();
                 con::write("\b \b");
@@ -181,7 +181,7 @@ std::string read_plain_line() {
     while (!ready.empty()) {  // keys decoded earlier come first
         int code = ready.front();
         ready.pop_front();
-        if (code == 13) return line;
+        if (code == kEnter) return line;
         line.push_back(static_cast<char>(code));
     }
     for (;;) {

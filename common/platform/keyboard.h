@@ -34,6 +34,17 @@ bool key_waiting();
 // For tests: bytes that the keyboard delivers before standard input.
 void feed(std::string_view bytes);
 
+// Codes of the ordinary keys the suite looks at (an extended key is 0, then
+// its scan code).
+enum Key : int {
+    kBackspace = 8,
+    kEnter = 13,
+    kCtrlQ = 17,
+    kCtrlX = 24,
+    kEsc = 27,
+    kRubout = 127,  // what a terminal's Backspace key sends
+};
+
 // Scan codes of the extended keys the suite uses.
 enum Scan : int {
     kF1 = 59,
