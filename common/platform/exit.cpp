@@ -4,25 +4,20 @@
 #include <string>
 
 #include "console.h"
+#include "hooks.h"
 #include "terminal.h"
 
 namespace {
-constexpr int kMaxHooks = 8;
-ExitHook hooks[kMaxHooks];
-int hook_count = 0;
+HookList<ExitHook> hooks;
 bool ending = false;
 }  // namespace
 
-void add_exit_hook(ExitHook hook) {
-    for (int i = 0; i < hook_count; ++i)
-        if (hooks[i] == hook) return;
-    if (hook_count < kMaxHooks) hooks[hook_count++] = hook;
-}
+void add_exit_hook(ExitHook hook) { hooks.add(hook); }
 
 void end_program(int code) {
     if (!ending) {  // a hook that fails must not loop back here
         ending = true;
-        for (int i = hook_count - 1; i >= 0; --i) hooks[i]();
+        hooks.run_last_first();
     }
     con::flush();
     term::restore();

@@ -5,21 +5,22 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "hooks.h"
+
 namespace term {
 namespace {
 
 termios saved_mode;
 bool raw_active = false;
-constexpr int kMaxHooks = 8;
-RestoreHook hooks[kMaxHooks];
-int hook_count = 0;
+HookList<RestoreHook> hooks;
 
+// Giving the terminal back undoes in the reverse order of the settings;
+// putting them back after a suspend goes in their order.
 void run_hooks(bool reapply) {
-    if (reapply) {
-        for (int i = 0; i < hook_count; ++i) hooks[i](true);
-    } else {
-        for (int i = hook_count - 1; i >= 0; --i) hooks[i](false);
-    }
+    if (reapply)
+        hooks.run_in_order(true);
+    else
+        hooks.run_last_first(false);
 }
 
 void set_raw_mode() {
@@ -92,11 +93,7 @@ void write_raw(const char* data, long size) {
     }
 }
 
-void add_restore_hook(RestoreHook hook) {
-    for (int i = 0; i < hook_count; ++i)
-        if (hooks[i] == hook) return;
-    if (hook_count < kMaxHooks) hooks[hook_count++] = hook;
-}
+void add_restore_hook(RestoreHook hook) { hooks.add(hook); }
 
 void add_fatal_signal_hook(SignalHook hook) {
     for (int i = 0; i < signal_hook_count; ++i)
