@@ -1,8 +1,10 @@
-// The installation files as functions of the answers, byte for byte.
+// The installation files as functions of the answers, byte for byte, and
+// steps of the dialogue called in-process.
 #include "install_files.h"
 
 #include <gtest/gtest.h>
 
+#include "dialogue_steps.h"
 #include "plot_rules.h"
 #include "testkit.h"
 
@@ -89,6 +91,28 @@ TEST(InstallRules, RecommendationsByDensityAndFont) {
         EXPECT_EQ(recommended_line_width(s), c.line_width) << c.density << c.font;
         EXPECT_EQ(recommended_character_size(s), c.character_size) << c.density << c.font;
         EXPECT_EQ(recommended_header_size(s), c.header_size) << c.density << c.font;
+    }
+}
+
+// The question is whether to skip the plot questions: the dialogue goes on to
+// them only on an answer of no. The answer's first character is kept.
+class InstallDialogue : public testkit::ScreenFixture {};
+
+TEST_F(InstallDialogue, OnlyANoToTheSkipQuestionAsksThePlotQuestions) {
+    struct Case {
+        const char* answer;
+        bool asks;
+        char kept;
+    };
+    const Case cases[] = {
+        {"y\n", false, 'y'}, {"Yes\n", false, 'Y'}, {"n\n", true, 'n'},
+        {"No\n", true, 'N'}, {"\n", false, '\0'},   {" n\n", false, ' '},
+    };
+    for (const Case& c : cases) {
+        testkit::feed_keys(c.answer);
+        Settings s;
+        EXPECT_EQ(wants_plot_questions(s), c.asks) << c.answer;
+        EXPECT_EQ(s.skip, c.kept) << c.answer;
     }
 }
 
