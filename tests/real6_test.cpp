@@ -7,8 +7,6 @@
 #include <cstring>
 #include <random>
 
-#include "dialogue.h"
-
 namespace {
 
 TEST(Real6, RoundsToFortyBitsHalfUp) {
