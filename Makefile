@@ -5,11 +5,14 @@
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 DESTDIR ?=
+# STRICT=ON builds the tests with the strict warning set, every warning an
+# error (CI does: see .ci/run).
+STRICT ?= OFF
 
 # Every target is a command, never a file: the folder install/ must not stand
 # for `make install`.
-.PHONY: all build help check test sanitize demo bench install package prerequisites \
-	test-prerequisites clean
+.PHONY: all build help check test sanitize demo bench install package format format-check \
+	tidy prerequisites test-prerequisites clean
 
 all: build
 	@echo "The programs are in build/bin: $$(cd build/bin && ls | tr '\n' ' ')"
@@ -24,6 +27,9 @@ help:
 	@echo "make bench      build and run the benchmarks (build-bench/)"
 	@echo "make install    install into PREFIX (now $(PREFIX)); DESTDIR stages it"
 	@echo "make package    build the Debian package (build-package/)"
+	@echo "make format     format every C++ file with .clang-format"
+	@echo "make format-check  fail on any C++ file clang-format would change"
+	@echo "make tidy       the checks of .clang-tidy on every source file (build-tidy/)"
 	@echo "make clean      remove every build folder and demo-out/"
 	@echo "make help       this list"
 
@@ -49,14 +55,14 @@ check: test-prerequisites
 
 test: test-prerequisites
 	rm -rf build-test
-	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Release -DSTRICT=$(STRICT)
 	cmake --build build-test -j$(JOBS)
 	cd build-test && ctest --output-on-failure -j$(JOBS)
 
 # The same tests on a build with the address and undefined-behaviour sanitizers.
 sanitize: test-prerequisites
 	rm -rf build-sanitize
-	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON
+	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DSTRICT=$(STRICT)
 	cmake --build build-sanitize -j$(JOBS)
 	cd build-sanitize && ctest --output-on-failure -j$(JOBS)
 
@@ -82,5 +88,29 @@ package: prerequisites
 	cd build-package && cpack -G DEB
 	@echo "The package: $$(ls build-package/*.deb)"
 
+# The C++ files git knows of (tracked, or new and not ignored).
+CXX_FILES = git ls-files -z --cached --others --exclude-standard -- '*.cpp' '*.h' '*.hpp' | xargs -0 -r ls -d 2>/dev/null
+
+# Formats every C++ file in place with .clang-format (clang-format 14).
+format:
+	@command -v clang-format >/dev/null 2>&1 || { echo "clang-format is missing: install the package clang-format"; exit 1; }
+	@$(CXX_FILES) | xargs -r clang-format -i
+
+# Fails on any C++ file that clang-format would change.
+format-check:
+	@command -v clang-format >/dev/null 2>&1 || { echo "clang-format is missing: install the package clang-format"; exit 1; }
+	@$(CXX_FILES) | xargs -r clang-format --dry-run -Werror
+
+# The checks of .clang-tidy on every source file the build compiles (the
+# benchmarks too when Google Benchmark is installed); every finding fails.
+tidy: test-prerequisites
+	@command -v clang-tidy >/dev/null 2>&1 || { echo "clang-tidy is missing: install the package clang-tidy"; exit 1; }
+	@cmake -S . -B build-tidy -DCMAKE_BUILD_TYPE=Debug -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
+	  -DBUILD_BENCHMARKS=$$(test -f /usr/include/benchmark/benchmark.h && echo ON || echo OFF) >/dev/null
+	@echo "clang-tidy on $$(grep -c '"file"' build-tidy/compile_commands.json) files ..."
+	@sed -n 's/^ *"file": "\(.*\)",*$$/\1/p' build-tidy/compile_commands.json | sort -u | \
+	  xargs -r -P$(JOBS) -n4 clang-tidy -p build-tidy --quiet 2>/dev/null | tee build-tidy/tidy.log
+	@! grep -q 'error:' build-tidy/tidy.log
+
 clean:
-	rm -rf build build-test build-check build-sanitize build-bench build-package demo-out
+	rm -rf build build-test build-check build-sanitize build-bench build-package build-tidy demo-out
