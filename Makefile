@@ -2,7 +2,7 @@
 # suite on the bundled examples, `make test` builds everything from nothing and
 # runs every test, `make install` and `make package` deliver it. `make help`
 # lists every target.
-JOBS := $(shell nproc 2>/dev/null || echo 2)
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 DESTDIR ?=
 # STRICT=ON builds the tests with the strict warning set, every warning an
