@@ -25,10 +25,8 @@ void end_program(int code) {
 }
 
 void fatal_error(int code, std::string_view where) {
-    con::write("Runtime error " + std::to_string(code) + " at ");
-    con::write(where);
-    con::line(".");
-    end_program(code);
+    end_with_error("Runtime error " + std::to_string(code) + " at " + std::string(where) + ".",
+                   code);
 }
 
 void end_with_error(std::string_view message, int code) {
