@@ -1,7 +1,6 @@
 #include "plotfile.h"
 
 #include "numtext.h"
-#include "platform/console.h"
 #include "platform/exit.h"
 #include "platform/files.h"
 #include "realfmt.h"

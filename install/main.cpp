@@ -4,7 +4,6 @@
 #include "dialogue.h"
 #include "dialogue_steps.h"
 #include "install_files.h"
-#include "platform/console.h"
 #include "platform/exit.h"
 #include "plot_rules.h"
 #include "program_help.h"
