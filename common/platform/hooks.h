@@ -1,7 +1,8 @@
 // The one kind of hook registry of the platform layer: a short list of
 // functions to run on the ways out of the program, each taken once. It is a
 // plain array, so that a signal handler may run it. The exit hooks (exit.h)
-// and the terminal's restore hooks (terminal.h) are kept in one each.
+// and the terminal's restore and fatal-signal hooks (terminal.h) are kept in
+// one each.
 #pragma once
 
 template <typename Hook, int Capacity = 8>

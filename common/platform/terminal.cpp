@@ -32,11 +32,10 @@ void set_raw_mode() {
     tcsetattr(STDIN_FILENO, TCSANOW, &mode);
 }
 
-SignalHook signal_hooks[kMaxHooks];
-int signal_hook_count = 0;
+HookList<SignalHook> signal_hooks;
 
 void on_fatal_signal(int sig) {
-    for (int i = 0; i < signal_hook_count; ++i) signal_hooks[i]();
+    signal_hooks.run_in_order();
     restore();
     signal(sig, SIG_DFL);
     raise(sig);
@@ -95,11 +94,7 @@ void write_raw(const char* data, long size) {
 
 void add_restore_hook(RestoreHook hook) { hooks.add(hook); }
 
-void add_fatal_signal_hook(SignalHook hook) {
-    for (int i = 0; i < signal_hook_count; ++i)
-        if (signal_hooks[i] == hook) return;
-    if (signal_hook_count < kMaxHooks) signal_hooks[signal_hook_count++] = hook;
-}
+void add_fatal_signal_hook(SignalHook hook) { signal_hooks.add(hook); }
 
 void restore() {
     run_hooks(false);
