@@ -101,6 +101,12 @@ format-check:
 	@command -v clang-format >/dev/null 2>&1 || { echo "clang-format is missing: install the package clang-format"; exit 1; }
 	@$(CXX_FILES) | xargs -r clang-format --dry-run -Werror
 
+# clang reads the compile commands of the g++ build: g++'s own headers (the
+# quad-precision one) come after clang's, and the compile-time tables of the
+# real forms need more steps than clang's default.
+TIDY_ARGS = --extra-arg=-idirafter$(shell g++ -print-file-name=include 2>/dev/null) \
+	--extra-arg=-fconstexpr-steps=100000000
+
 # The checks of .clang-tidy on every source file the build compiles (the
 # benchmarks too when Google Benchmark is installed); every finding fails.
 tidy: test-prerequisites
@@ -109,7 +115,7 @@ tidy: test-prerequisites
 	  -DBUILD_BENCHMARKS=$$(test -f /usr/include/benchmark/benchmark.h && echo ON || echo OFF) >/dev/null
 	@echo "clang-tidy on $$(grep -c '"file"' build-tidy/compile_commands.json) files ..."
 	@sed -n 's/^ *"file": "\(.*\)",*$$/\1/p' build-tidy/compile_commands.json | sort -u | \
-	  xargs -r -P$(JOBS) -n4 clang-tidy -p build-tidy --quiet 2>/dev/null | tee build-tidy/tidy.log
+	  xargs -r -P$(JOBS) -n4 clang-tidy -p build-tidy --quiet $(TIDY_ARGS) 2>/dev/null | tee build-tidy/tidy.log
 	@! grep -q 'error:' build-tidy/tidy.log
 
 clean:

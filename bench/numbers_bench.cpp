@@ -72,7 +72,7 @@ BENCHMARK(bm_form<format_short>)->Name("BM_ShortForm");
 
 // The same forms written into one buffer, as the file writers do.
 template <char* (*Write)(char*, double)>
-void BM_FormIntoBuffer(benchmark::State& state) {
+void bm_form_into_buffer(benchmark::State& state) {
     auto values = sample_values();
     char buffer[64];
     for (auto _ : state) {
@@ -83,8 +83,8 @@ void BM_FormIntoBuffer(benchmark::State& state) {
         state.SetItemsProcessed(state.items_processed() + static_cast<int64_t>(values.size()));
     }
 }
-BENCHMARK(BM_FormIntoBuffer<write_wide>)->Name("BM_WideFormIntoBuffer");
-BENCHMARK(BM_FormIntoBuffer<write_short>)->Name("BM_ShortFormIntoBuffer");
+BENCHMARK(bm_form_into_buffer<write_wide>)->Name("BM_WideFormIntoBuffer");
+BENCHMARK(bm_form_into_buffer<write_short>)->Name("BM_ShortFormIntoBuffer");
 
 std::vector<double> fixed_sample_values() {
     // Table and label values: magnitudes 1E-4 to 1E6.
@@ -96,7 +96,7 @@ std::vector<double> fixed_sample_values() {
     return values;
 }
 
-void BM_FixedForm(benchmark::State& state) {
+void bm_fixed_form(benchmark::State& state) {
     auto values = fixed_sample_values();
     const int decimals = static_cast<int>(state.range(0));
     for (auto _ : state) {
@@ -104,9 +104,9 @@ void BM_FixedForm(benchmark::State& state) {
         state.SetItemsProcessed(state.items_processed() + static_cast<int64_t>(values.size()));
     }
 }
-BENCHMARK(BM_FixedForm)->Arg(1)->Arg(3)->Arg(6);
+BENCHMARK(bm_fixed_form)->Arg(1)->Arg(3)->Arg(6);
 
-void BM_FixedFormIntoBuffer(benchmark::State& state) {
+void bm_fixed_form_into_buffer(benchmark::State& state) {
     auto values = fixed_sample_values();
     const int decimals = static_cast<int>(state.range(0));
     char buffer[400];
@@ -118,7 +118,7 @@ void BM_FixedFormIntoBuffer(benchmark::State& state) {
         state.SetItemsProcessed(state.items_processed() + static_cast<int64_t>(values.size()));
     }
 }
-BENCHMARK(BM_FixedFormIntoBuffer)->Arg(1)->Arg(3)->Arg(6);
+BENCHMARK(bm_fixed_form_into_buffer)->Arg(1)->Arg(3)->Arg(6);
 
 void bm_wide_form_of_round_values(benchmark::State& state) {
     // Values with few binary places take the exact integer path.
@@ -132,7 +132,7 @@ void bm_wide_form_of_round_values(benchmark::State& state) {
 BENCHMARK(bm_wide_form_of_round_values);
 
 template <char Op>
-void BM_Real6(benchmark::State& state) {
+void bm_real6(benchmark::State& state) {
     std::mt19937_64 rng(11);
     std::uniform_real_distribution<double> mantissa(-10, 10);
     std::uniform_int_distribution<int> exponent(-3, 3);
@@ -152,9 +152,9 @@ void BM_Real6(benchmark::State& state) {
         state.SetItemsProcessed(state.items_processed() + static_cast<int64_t>(a.size()));
     }
 }
-BENCHMARK(BM_Real6<'+'>)->Name("BM_Real6Sum");
-BENCHMARK(BM_Real6<'*'>)->Name("BM_Real6Product");
-BENCHMARK(BM_Real6<'/'>)->Name("BM_Real6Quotient");
-BENCHMARK(BM_Real6<'s'>)->Name("BM_Real6RootOfSquare");
+BENCHMARK(bm_real6<'+'>)->Name("BM_Real6Sum");
+BENCHMARK(bm_real6<'*'>)->Name("BM_Real6Product");
+BENCHMARK(bm_real6<'/'>)->Name("BM_Real6Quotient");
+BENCHMARK(bm_real6<'s'>)->Name("BM_Real6RootOfSquare");
 
 }  // namespace

@@ -12,32 +12,32 @@
 
 namespace {
 
-using u64 = std::uint64_t;
-using u128 = unsigned __int128;
+using U64 = std::uint64_t;
+using U128 = unsigned __int128;
 
 // A finite nonzero double as sign, a 64-bit integer mantissa with its top
 // bit set, and exponent.
 struct Parts {
     bool negative;
-    u64 m;
+    U64 m;
     int e;  // |x| = m × 2^e
 };
 
 // Whether x is finite and not zero (its parts are then defined).
 inline bool ordinary(double x) {
-    u64 doubled = std::bit_cast<u64>(x) << 1;  // without the sign
-    return doubled - 1 < (u64{0x7ff} << 53) - 1;
+    U64 doubled = std::bit_cast<U64>(x) << 1;  // without the sign
+    return doubled - 1 < (U64{0x7ff} << 53) - 1;
 }
 
 inline Parts parts_of(double x) {
-    u64 bits = std::bit_cast<u64>(x);
+    U64 bits = std::bit_cast<U64>(x);
     int field = static_cast<int>((bits >> 52) & 0x7ff);
     if (field == 0) [[unlikely]] {  // subnormal
-        u64 fraction = bits & ((u64{1} << 52) - 1);
+        U64 fraction = bits & ((U64{1} << 52) - 1);
         int shift = std::countl_zero(fraction);
         return {(bits >> 63) != 0, fraction << shift, -1074 - shift};
     }
-    return {(bits >> 63) != 0, (bits << 11) | (u64{1} << 63), field - 1086};
+    return {(bits >> 63) != 0, (bits << 11) | (U64{1} << 63), field - 1086};
 }
 
 // The magnitude w × 2^e rounded to 40 significant bits, the 41st rounding
@@ -46,13 +46,13 @@ inline Parts parts_of(double x) {
 // 42 bits: the first dropped bit is then that of the exact value, which is
 // all that half-up rounding looks at. False when the rounded value leaves the
 // double range.
-inline bool round_once(bool negative, u64 w, int e, double& result) {
-    int width = std::bit_width(w);
+inline bool round_once(bool negative, U64 w, int e, double& result) {
+    int width = static_cast<int>(std::bit_width(w));
     if (width > 40) {
         int drop = width - 40;
         w = (w >> drop) + ((w >> (drop - 1)) & 1);
         e += drop;
-        width = std::bit_width(w);  // 41 when the rounding carried to 2^40
+        width = static_cast<int>(std::bit_width(w));  // 41 when the rounding carried to 2^40
     }
     int lead = e + width - 1;  // the exponent of the leading bit
     if (lead < -128) {         // below the range
@@ -60,22 +60,22 @@ inline bool round_once(bool negative, u64 w, int e, double& result) {
         return true;
     }
     if (lead > 1023) return false;
-    u64 bits = (u64(lead + 1023) << 52) | ((w << (53 - width)) & ((u64{1} << 52) - 1));
-    if (negative) bits |= u64{1} << 63;
+    U64 bits = (U64(lead + 1023) << 52) | ((w << (53 - width)) & ((U64{1} << 52) - 1));
+    if (negative) bits |= U64{1} << 63;
     result = std::bit_cast<double>(bits);
     return true;
 }
 
 // (high × 2^64 + low) / divisor, rounded down; high < divisor.
-inline u64 divide_wide(u64 high, u64 low, u64 divisor) {
+inline U64 divide_wide(U64 high, U64 low, U64 divisor) {
 #if defined(__x86_64__)
-    u64 quotient, rest;
+    U64 quotient, rest;
     asm("divq %[divisor]"
         : "=a"(quotient), "=d"(rest)
         : "a"(low), "d"(high), [divisor] "rm"(divisor));
     return quotient;
 #else
-    return static_cast<u64>(((static_cast<u128>(high) << 64) | low) / divisor);
+    return static_cast<U64>(((static_cast<U128>(high) << 64) | low) / divisor);
 #endif
 }
 
@@ -143,21 +143,21 @@ double Real6::rounded_sum(double a, double b) {
     if (!ordinary(a) || !ordinary(b))
         return round(static_cast<long double>(a) + b);  // exact, or not a number
     Parts x = parts_of(a), y = parts_of(b);
-    if ((std::bit_cast<u64>(a) << 1) < (std::bit_cast<u64>(b) << 1)) std::swap(x, y);  // |x| >= |y|
+    if ((std::bit_cast<U64>(a) << 1) < (std::bit_cast<U64>(b) << 1)) std::swap(x, y);  // |x| >= |y|
     // Both with their top bits at bit 62, y then shifted down by the distance
     // between the two: its integer part, and whether bits were cut off (only
     // when y lies at least 11 bits below x, and the result has at least 61 bits).
-    u64 big = x.m >> 1, small = y.m >> 1;
+    U64 big = x.m >> 1, small = y.m >> 1;
     int distance = x.e - y.e;
     bool cut = false;
     if (distance >= 64) {
         cut = true;
         small = 0;
     } else if (distance > 0) {
-        cut = (small & ((u64{1} << distance) - 1)) != 0;
+        cut = (small & ((U64{1} << distance) - 1)) != 0;
         small >>= distance;
     }
-    u64 sum;
+    U64 sum;
     if (x.negative == y.negative) {
         sum = big + small;  // what was cut adds only below the integer part
     } else {
@@ -174,9 +174,9 @@ double Real6::rounded_product(double a, double b) {
     Parts x = parts_of(a), y = parts_of(b);
     // The upper half of the 128-bit product has 63 or 64 bits; what lies
     // below it decides only bits past the first dropped one.
-    u128 product = static_cast<u128>(x.m) * y.m;
+    U128 product = static_cast<U128>(x.m) * y.m;
     double result;
-    if (round_once(x.negative != y.negative, static_cast<u64>(product >> 64), x.e + y.e + 64,
+    if (round_once(x.negative != y.negative, static_cast<U64>(product >> 64), x.e + y.e + 64,
                    result))
         return result;
     return round(static_cast<long double>(a) * b);
@@ -186,7 +186,7 @@ double Real6::rounded_quotient(double a, double b) {
     if (!ordinary(a) || !ordinary(b)) return round(static_cast<long double>(a) / b);
     Parts x = parts_of(a), y = parts_of(b);
     // The integer part of x.m × 2^63 / y.m: 63 or 64 bits.
-    u64 quotient = divide_wide(x.m >> 1, x.m << 63, y.m);
+    U64 quotient = divide_wide(x.m >> 1, x.m << 63, y.m);
     double result;
     if (round_once(x.negative != y.negative, quotient, x.e - y.e - 63, result)) return result;
     return round(static_cast<long double>(a) / b);
@@ -197,7 +197,7 @@ Real6 sqrt(Real6 x) {
     if (!(v > 0) || !std::isfinite(v))
         return Real6::from_exact(std::sqrt(static_cast<long double>(v)));
     Parts p = parts_of(v);
-    u64 m = p.m >> 11;  // 53 bits
+    U64 m = p.m >> 11;  // 53 bits
     int e = p.e + 11;
     if (e % 2 != 0) {
         m <<= 1;
@@ -205,12 +205,12 @@ Real6 sqrt(Real6 x) {
     }
     // The integer part of the root of m × 2^(2k), of 85 or 86 bits: 43 bits,
     // found from the double root (within 2^-10 of it) and corrected.
-    int k = (86 - std::bit_width(m)) / 2;
-    u128 square = static_cast<u128>(m) << (2 * k);
-    auto root = static_cast<u64>(std::sqrt(static_cast<double>(m)) *
-                                 std::bit_cast<double>(u64(1023 + k) << 52));
-    root -= static_cast<u128>(root) * root > square ? 1 : 0;
-    root += static_cast<u128>(root + 1) * (root + 1) <= square ? 1 : 0;
+    int k = (86 - static_cast<int>(std::bit_width(m))) / 2;
+    U128 square = static_cast<U128>(m) << (2 * k);
+    auto root = static_cast<U64>(std::sqrt(static_cast<double>(m)) *
+                                 std::bit_cast<double>(U64(1023 + k) << 52));
+    root -= static_cast<U128>(root) * root > square ? 1 : 0;
+    root += static_cast<U128>(root + 1) * (root + 1) <= square ? 1 : 0;
     double result;
     round_once(false, root, (e - 2 * k) / 2, result);  // a root stays in the double range
     return Real6::held(result);
@@ -226,20 +226,20 @@ bool near_half(long double v) {
     if constexpr (std::numeric_limits<long double>::digits != 64) {
         return false;
     } else {
-        u64 mantissa;
+        U64 mantissa;
         std::memcpy(&mantissa, &v, sizeof mantissa);
-        u64 below = mantissa & ((u64{1} << 24) - 1);  // the bits past the 40 kept
-        return below - ((u64{1} << 23) - 4) <= 8;
+        U64 below = mantissa & ((U64{1} << 24) - 1);  // the bits past the 40 kept
+        return below - ((U64{1} << 23) - 4) <= 8;
     }
 }
 
 // A nonzero quad-precision value rounded once to the 6-byte grid from its
 // 113-bit mantissa.
 bool round_quad(__float128 q, double& result) {
-    u64 half[2];
+    U64 half[2];
     std::memcpy(half, &q, sizeof half);  // low half first
     int field = static_cast<int>((half[1] >> 48) & 0x7fff);
-    u64 m = (u64{1} << 63) | ((half[1] & ((u64{1} << 48) - 1)) << 15) | (half[0] >> 49);
+    U64 m = (U64{1} << 63) | ((half[1] & ((U64{1} << 48) - 1)) << 15) | (half[0] >> 49);
     return round_once((half[1] >> 63) != 0, m, field - 16383 - 63, result);
 }
 

@@ -18,7 +18,7 @@
 
 namespace {
 
-using u64 = std::uint64_t;
+using U64 = std::uint64_t;
 using U128 = unsigned __int128;
 
 // ---- Powers of ten --------------------------------------------------------
@@ -26,8 +26,8 @@ using U128 = unsigned __int128;
 // 10^s = (hi·2^64 + lo) × 2^exp2 + a rest below one unit of lo; hi has its top
 // bit set; exact when there is no rest.
 struct Power {
-    u64 hi = 0;
-    u64 lo = 0;
+    U64 hi = 0;
+    U64 lo = 0;
     int exp2 = 0;
     bool exact = false;
 };
@@ -47,17 +47,17 @@ struct Wide {
     }
     constexpr bool bit(int i) const { return (limb[i / 32] >> (i % 32)) & 1; }
     constexpr void multiply(std::uint32_t f) {
-        u64 carry = 0;
+        U64 carry = 0;
         for (auto& l : limb) {
-            u64 p = u64{l} * f + carry;
+            U64 p = U64{l} * f + carry;
             l = static_cast<std::uint32_t>(p);
             carry = p >> 32;
         }
     }
     constexpr void divide(std::uint32_t f) {
-        u64 rest = 0;
+        U64 rest = 0;
         for (int i = 31; i >= 0; --i) {
-            u64 cur = (rest << 32) | limb[i];
+            U64 cur = (rest << 32) | limb[i];
             limb[i] = static_cast<std::uint32_t>(cur / f);
             rest = cur % f;
         }
@@ -77,8 +77,8 @@ constexpr Power make_power(const Wide& w, int extra_exp2) {
     bool rest = false;
     U128 top = w.bits_from(length - 128, rest);
     Power p;
-    p.hi = static_cast<u64>(top >> 64);
-    p.lo = static_cast<u64>(top);
+    p.hi = static_cast<U64>(top >> 64);
+    p.lo = static_cast<U64>(top);
     p.exp2 = length - 128 + extra_exp2;
     p.exact = !rest;
     return p;
@@ -108,8 +108,8 @@ constexpr std::array<Power, kMaxPower - kMinPower + 1> make_powers() {
 
 constexpr auto kPowers = make_powers();
 
-constexpr std::array<u64, 20> make_small_powers() {
-    std::array<u64, 20> t{};
+constexpr std::array<U64, 20> make_small_powers() {
+    std::array<U64, 20> t{};
     t[0] = 1;
     for (std::size_t i = 1; i < t.size(); ++i) t[i] = t[i - 1] * 10;
     return t;
@@ -124,9 +124,9 @@ constexpr char kPairs[] =
     "8081828384858687888990919293949596979899";
 
 // Exactly count digits of v (leading zeros), ending at end.
-inline void write_digits_backward(char* end, u64 v, int count) {
+inline void write_digits_backward(char* end, U64 v, int count) {
     while (count >= 8) {  // eight digits at a time in 32-bit steps
-        u64 q = v / 100000000;
+        U64 q = v / 100000000;
         auto r = static_cast<std::uint32_t>(v - q * 100000000);
         v = q;
         std::uint32_t a = r / 10000, b = r % 10000;
@@ -147,37 +147,37 @@ inline void write_digits_backward(char* end, u64 v, int count) {
     if (count == 1) end[-1] = static_cast<char>('0' + w);
 }
 
-inline int digit_count(u64 v) {
-    int guess = (std::bit_width(v | 1) * 1233) >> 12;  // the digits, or one more
+inline int digit_count(U64 v) {
+    int guess = (static_cast<int>(std::bit_width(v | 1)) * 1233) >> 12;  // the digits, or one more
     return guess + 1 - ((v | 1) < kPow10[static_cast<std::size_t>(guess)] ? 1 : 0);
 }
 
-inline char* write_u64(char* out, u64 v) {
+inline char* write_u64(char* out, U64 v) {
     int n = digit_count(v);
     write_digits_backward(out + n, v, n);
     return out + n;
 }
 
 char* write_u128(char* out, U128 v) {
-    if (v >> 64 == 0) return write_u64(out, static_cast<u64>(v));
-    constexpr u64 kTen19 = 10000000000000000000u;
+    if (v >> 64 == 0) return write_u64(out, static_cast<U64>(v));
+    constexpr U64 kTen19 = 10000000000000000000u;
     out = write_u128(out, v / kTen19);
-    write_digits_backward(out + 19, static_cast<u64>(v % kTen19), 19);
+    write_digits_backward(out + 19, static_cast<U64>(v % kTen19), 19);
     return out + 19;
 }
 
 char* write_exponent(char* out, int exponent, int exponent_digits) {
     *out++ = 'E';
     *out++ = exponent < 0 ? '-' : '+';
-    auto magnitude = static_cast<u64>(exponent < 0 ? -exponent : exponent);
+    auto magnitude = static_cast<U64>(exponent < 0 ? -exponent : exponent);
     int n = digit_count(magnitude);
     if (n < exponent_digits) n = exponent_digits;
     write_digits_backward(out + n, magnitude, n);
     return out + n;
 }
 
-char* write_special(char* out, u64 bits) {
-    bool nan = (bits & ((u64{1} << 52) - 1)) != 0;
+char* write_special(char* out, U64 bits) {
+    bool nan = (bits & ((U64{1} << 52) - 1)) != 0;
     std::memcpy(out, nan ? "NAN" : "INF", 3);
     return out + 3;
 }
@@ -185,15 +185,15 @@ char* write_special(char* out, u64 bits) {
 // ---- The binary value -----------------------------------------------------
 
 struct Binary {
-    u64 m;  // below 2^53
+    U64 m;  // below 2^53
     int e;
 };
 
-inline Binary unpack(u64 bits) {  // of a finite nonzero magnitude
+inline Binary unpack(U64 bits) {  // of a finite nonzero magnitude
     int field = static_cast<int>((bits >> 52) & 0x7ff);
-    u64 fraction = bits & ((u64{1} << 52) - 1);
+    U64 fraction = bits & ((U64{1} << 52) - 1);
     if (field == 0) return {fraction, -1074};
-    return {fraction | (u64{1} << 52), field - 1075};
+    return {fraction | (U64{1} << 52), field - 1075};
 }
 
 // ---- The complete decimal expansion (the rare and the long cases) ---------
@@ -213,9 +213,9 @@ void complete_expansion(Binary b, Decimal& d) {
     limb[0] = static_cast<std::uint32_t>(b.m);
     limb[1] = static_cast<std::uint32_t>(b.m >> 32);
     auto multiply = [&](std::uint32_t f) {
-        u64 carry = 0;
+        U64 carry = 0;
         for (int i = 0; i < used; ++i) {
-            u64 p = u64{limb[i]} * f + carry;
+            U64 p = U64{limb[i]} * f + carry;
             limb[i] = static_cast<std::uint32_t>(p);
             carry = p >> 32;
         }
@@ -236,9 +236,9 @@ void complete_expansion(Binary b, Decimal& d) {
     char reversed[820];
     int n = 0;
     while (used > 0) {
-        u64 r = 0;
+        U64 r = 0;
         for (int i = used - 1; i >= 0; --i) {
-            u64 cur = (r << 32) | limb[i];
+            U64 cur = (r << 32) | limb[i];
             limb[i] = static_cast<std::uint32_t>(cur / 1000000000);
             r = cur % 1000000000;
         }
@@ -284,34 +284,34 @@ inline char digit_at(const Decimal& d, int index) {
 // The digits digits (at most 18) of the nonzero magnitude with bits `bits`
 // rounded, and the decimal exponent of the first; false when the product
 // with a cut power does not settle them.
-inline bool scientific_digits(u64 bits, int digits, u64& n, int& exponent) {
+inline bool scientific_digits(U64 bits, int digits, U64& n, int& exponent) {
     Binary b = unpack(bits);
     int lead = std::countl_zero(b.m);
-    u64 mn = b.m << lead;  // top bit set: v = mn × 2^en, in [2^(en+63), 2^(en+64))
+    U64 mn = b.m << lead;  // top bit set: v = mn × 2^en, in [2^(en+63), 2^(en+64))
     int en = b.e - lead;
     int k = ((en + 63) * 78913) >> 18;  // floor(log10(2^(en+63))): v is in [10^k, 10^(k+2))
     int s = digits - 1 - k;
-    if (s < 0 && en <= 0 && (b.e >= 0 || (b.m & ((u64{1} << -b.e) - 1)) == 0)) {
+    if (s < 0 && en <= 0 && (b.e >= 0 || (b.e > -64 && (b.m & ((U64{1} << -b.e) - 1)) == 0))) {
         // A whole number below 2^64 with more digits than kept.
-        u64 whole = b.e >= 0 ? b.m << b.e : b.m >> -b.e;
+        U64 whole = b.e >= 0 ? b.m << b.e : b.m >> -b.e;
         int length = digit_count(whole);
-        u64 p = kPow10[static_cast<std::size_t>(length - digits)];
+        U64 p = kPow10[static_cast<std::size_t>(length - digits)];
         n = whole / p + (whole % p >= p / 2 ? 1 : 0);
         exponent = length - 1;
     } else {
         const Power& p = kPowers[static_cast<std::size_t>(s - kMinPower)];
         U128 low = static_cast<U128>(mn) * p.lo;
         U128 high = static_cast<U128>(mn) * p.hi;
-        U128 middle = (low >> 64) + static_cast<u64>(high);
+        U128 middle = (low >> 64) + static_cast<U64>(high);
         // Z = mn × power, 192 bits; the value times 10^s is Z / 2^shift with
         // shift in [127, 191]; top is Z / 2^64.
-        U128 top = ((high >> 64) + (middle >> 64)) << 64 | static_cast<u64>(middle);
+        U128 top = ((high >> 64) + (middle >> 64)) << 64 | static_cast<U64>(middle);
         int t = -(en + p.exp2) - 64;
         if (!p.exact) {
             U128 below_half = (U128{1} << (t - 1)) - 1;
             if ((top & below_half) == below_half) return false;
         }
-        u64 q = static_cast<u64>(top >> t);
+        U64 q = static_cast<U64>(top >> t);
         bool up = ((top >> (t - 1)) & 1) != 0;
         if (q >= kPow10[static_cast<std::size_t>(digits)]) {  // one digit more than kept
             up = q % 10 >= 5;
@@ -329,7 +329,7 @@ inline bool scientific_digits(u64 bits, int digits, u64& n, int& exponent) {
 }
 
 // The mantissa d.ddd of n (digits digits) at out.
-inline char* write_mantissa(char* out, u64 n, int digits) {
+inline char* write_mantissa(char* out, U64 n, int digits) {
     write_digits_backward(out + 1 + digits, n, digits);
     out[0] = out[1];
     out[1] = '.';
@@ -339,17 +339,17 @@ inline char* write_mantissa(char* out, u64 n, int digits) {
 }  // namespace
 
 char* write_scientific(char* out, double value, int digits, int exponent_digits) {
-    u64 bits = std::bit_cast<u64>(value);
+    U64 bits = std::bit_cast<U64>(value);
     *out++ = (bits >> 63) != 0 ? '-' : ' ';
-    bits &= ~(u64{1} << 63);
-    if (bits >= u64{0x7ff} << 52) return write_special(out, bits);
+    bits &= ~(U64{1} << 63);
+    if (bits >= U64{0x7ff} << 52) return write_special(out, bits);
     if (bits == 0) {
         *out++ = '0';
         *out++ = '.';
         std::memset(out, '0', static_cast<std::size_t>(digits - 1));
         return write_exponent(out + digits - 1, 0, exponent_digits);
     }
-    u64 n;
+    U64 n;
     int exponent;
     if (digits <= 18 && scientific_digits(bits, digits, n, exponent)) {
         out = write_mantissa(out, n, digits);
@@ -386,12 +386,12 @@ std::string format_scientific(double value, int digits, int exponent_digits) {
 // ---- Fixed-point form -----------------------------------------------------
 
 char* write_fixed(char* out, double value, int decimals) {
-    u64 bits = std::bit_cast<u64>(value);
+    U64 bits = std::bit_cast<U64>(value);
     if (value < 0) *out++ = '-';
-    bits &= ~(u64{1} << 63);
-    if (bits >= u64{0x7ff} << 52) return write_special(out, bits);
-    u64 whole = 0;     // the integer digits
-    u64 fraction = 0;  // the decimals, as an integer
+    bits &= ~(U64{1} << 63);
+    if (bits >= U64{0x7ff} << 52) return write_special(out, bits);
+    U64 whole = 0;     // the integer digits
+    U64 fraction = 0;  // the decimals, as an integer
     bool fast = decimals <= 19;
     if (bits != 0 && fast) {
         Binary b = unpack(bits);
@@ -413,9 +413,9 @@ char* write_fixed(char* out, double value, int decimals) {
             // fraction bits f / 2^t; f × 10^decimals stays below 2^117.
             int t = -b.e;
             whole = t < 64 ? b.m >> t : 0;
-            u64 f = t < 64 ? b.m & ((u64{1} << t) - 1) : b.m;
+            U64 f = t < 64 ? b.m & ((U64{1} << t) - 1) : b.m;
             U128 scaled = static_cast<U128>(f) * kPow10[static_cast<std::size_t>(decimals)];
-            fraction = t < 128 ? static_cast<u64>(scaled >> t) : 0;
+            fraction = t < 128 ? static_cast<U64>(scaled >> t) : 0;
             if (t <= 128 && ((scaled >> (t - 1)) & 1) != 0) ++fraction;
             if (fraction == kPow10[static_cast<std::size_t>(decimals)]) {
                 fraction = 0;

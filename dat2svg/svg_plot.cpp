@@ -56,6 +56,9 @@ std::string dash_attributes(int pattern) {
     return s;
 }
 
+// A coordinate kept in tenths of a pixel, as a number of pixels.
+double from_tenths(long tenths) { return static_cast<double>(tenths) / 10; }
+
 }  // namespace
 
 std::string xml_text(std::string_view cp437) {
@@ -109,9 +112,9 @@ DashPattern dash_pattern(int pattern, double unit) {
 }
 
 std::string_view curve_colour(std::int32_t n) {
-    static constexpr std::string_view palette[] = {"#0072B2", "#D55E00", "#009E73", "#CC79A7",
-                                                   "#E69F00", "#56B4E9", "#000000", "#F0E442"};
-    return palette[static_cast<std::size_t>((n - 1) % 8)];
+    static constexpr std::string_view kPalette[] = {"#0072B2", "#D55E00", "#009E73", "#CC79A7",
+                                                    "#E69F00", "#56B4E9", "#000000", "#F0E442"};
+    return kPalette[static_cast<std::size_t>((n - 1) % 8)];
 }
 
 void PolylineWriter::vertex(double x, double y) {
@@ -124,14 +127,14 @@ void PolylineWriter::vertex(double x, double y) {
     } else {
         if (count_ == 1) {
             text_ = "<polyline points=\"";
-            append_pixels(text_, first_x_ / 10.0);
+            append_pixels(text_, from_tenths(first_x_));
             text_.push_back(',');
-            append_pixels(text_, first_y_ / 10.0);
+            append_pixels(text_, from_tenths(first_y_));
         }
         text_.push_back(' ');
-        append_pixels(text_, tx / 10.0);
+        append_pixels(text_, from_tenths(tx));
         text_.push_back(',');
-        append_pixels(text_, ty / 10.0);
+        append_pixels(text_, from_tenths(ty));
         out_.write(text_);
     }
     last_x_ = tx;
@@ -140,7 +143,7 @@ void PolylineWriter::vertex(double x, double y) {
 }
 
 void PolylineWriter::finish() {
-    if (count_ == 1) write_dot(out_, first_x_ / 10.0, first_y_ / 10.0, colour_);
+    if (count_ == 1) write_dot(out_, from_tenths(first_x_), from_tenths(first_y_), colour_);
     if (count_ > 1) {
         out_.write("\"/>");
         out_.end_line();

@@ -102,7 +102,7 @@ TEST_P(EveryProgram, VersionIsOneLineOfTheSuitesVersion) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, EveryProgram, ::testing::ValuesIn(suite::programs),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // Only the one parameter counts: with another beside it, or spelled as a
 // path, --help is the program's parameter as it always was.

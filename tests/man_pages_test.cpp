@@ -87,7 +87,7 @@ TEST_P(ManPage, SynopsisIsTheRealCommandLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, ManPage, ::testing::ValuesIn(suite::programs),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // Every page in man/ belongs to a program of the suite.
 TEST(ManPages, NoPageWithoutItsProgram) {

@@ -13,7 +13,7 @@
 
 namespace reference_forms {
 
-using u128 = unsigned __int128;
+using U128 = unsigned __int128;
 
 // A nonnegative value as decimal digits: value = 0.DIGITS × 10^point, the
 // first digit nonzero (no digits for zero).
@@ -46,11 +46,11 @@ inline int append_u64(char* out, std::uint64_t v, int min_width) {
 
 // The digits of v, at least min_width of them (leading zeros); 128-bit
 // division is slow, so a wide value is split once into 64-bit halves.
-inline int append_u128(char* out, u128 v, int min_width) {
+inline int append_u128(char* out, U128 v, int min_width) {
     if (v <= ~std::uint64_t{0}) return append_u64(out, static_cast<std::uint64_t>(v), min_width);
-    constexpr std::uint64_t ten19 = 10000000000000000000u;
-    int n = append_u128(out, v / ten19, min_width > 19 ? min_width - 19 : 1);
-    return n + append_u64(out + n, static_cast<std::uint64_t>(v % ten19), 19);
+    constexpr std::uint64_t kTen19 = 10000000000000000000u;
+    int n = append_u128(out, v / kTen19, min_width > 19 ? min_width - 19 : 1);
+    return n + append_u64(out + n, static_cast<std::uint64_t>(v % kTen19), 19);
 }
 
 // A value with at most 27 binary places below the point and below 2^100 is
@@ -58,7 +58,7 @@ inline int append_u128(char* out, u128 v, int min_width) {
 // halfway between two roundings at the precisions the suite writes (at most
 // 18 significant digits or 18 decimals); every other value is rounded
 // correctly by the standard library, whose ties never occur for it.
-constexpr int frac_bits = 27;
+constexpr int kFracBits = 27;
 
 inline bool exact_digits(double a, Decimal& d) {
     if (a < 0x1p64 && a == std::floor(a)) {  // a whole number: its digits alone
@@ -68,17 +68,17 @@ inline bool exact_digits(double a, Decimal& d) {
         return true;
     }
     if (a >= 0x1p100) return false;
-    double scaled = a * static_cast<double>(std::uint64_t{1} << frac_bits);  // exact
+    double scaled = a * static_cast<double>(std::uint64_t{1} << kFracBits);  // exact
     if (scaled < 0x1p63 && static_cast<double>(static_cast<std::uint64_t>(scaled)) != scaled)
         return false;  // a fraction below 2^-27 remains
-    auto n = static_cast<u128>(scaled);
-    u128 whole = n >> frac_bits;
-    u128 frac = n & ((u128(1) << frac_bits) - 1);
-    u128 pow5 = 1;
-    for (int i = 0; i < frac_bits; ++i) pow5 *= 5;
+    auto n = static_cast<U128>(scaled);
+    U128 whole = n >> kFracBits;
+    U128 frac = n & ((U128(1) << kFracBits) - 1);
+    U128 pow5 = 1;
+    for (int i = 0; i < kFracBits; ++i) pow5 *= 5;
     d.count = append_u128(d.digits, whole, 1);
     d.point = d.count;
-    d.count += append_u128(d.digits + d.count, frac * pow5, frac_bits);
+    d.count += append_u128(d.digits + d.count, frac * pow5, kFracBits);
     strip_leading_zeros(d);
     return true;
 }

@@ -23,6 +23,8 @@ struct Program {
     bool takes_keys;      // keys beyond lines of answers (a KEYS section)
 };
 
+// GoogleTest finds the printer of a parameter by this name.
+// NOLINTNEXTLINE(readability-identifier-naming)
 inline void PrintTo(const Program& p, std::ostream* os) { *os << p.name; }
 
 inline const Program programs[] = {
