@@ -1,27 +1,35 @@
 #!/usr/bin/env bash
-# Col2Xy on a generated table of 200,000 rows of 6 columns under a few heading
-# lines, against an awk program that writes the same three scatter sets from
-# the same file, reading it as often as Col2Xy does; then the peak memory of
-# Col2Xy for 20,000 and 200,000 rows.
+# Col2Xy on generated tables of 200,000 rows of 6 columns and of 20,000 rows
+# of 60 columns under a few heading lines, against an awk program that writes
+# the same scatter sets from the same file (a pass for the width, one for the
+# rows, one for the sets), Miller writing the same sets in one pass (when
+# installed), and the I/O floor; then the peak memory of Col2Xy at 1x, 4x and
+# 16x of 12,500 rows of 6 columns.
 set -euo pipefail
 bin=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/ratios.bash"
 
-generate() {  # rows file
-  awk -v rows="$1" 'BEGIN {
-    printf "Generated measurements\r\n\r\n  angle    gain     angle    gain     angle    gain\r\n"
+generate() {  # rows columns file
+  awk -v rows="$1" -v cols="$2" 'BEGIN {
+    printf "Generated measurements\r\n\r\n "
+    for (j = 0; j < cols / 2; j++) printf "  angle    gain  "
+    printf "\r\n"
     srand(11)
-    for (i = 0; i < rows; i++)
-      printf "%8.3f %12.6f %8.3f %12.6f %8.3f %14.8E\r\n", rand() * 360, rand() * 50 - 25,
-             rand() * 360, rand() * 1000, rand() * 360, rand() * 1e-3
-  }' > "$2"
+    for (i = 0; i < rows; i++) {
+      for (j = 0; j < cols; j += 6)
+        printf "%8.3f %12.6f %8.3f %12.6f %8.3f %14.8E ", rand() * 360, rand() * 50 - 25,
+               rand() * 360, rand() * 1000, rand() * 360, rand() * 1e-3
+      printf "\r\n"
+    }
+  }' > "$3"
 }
 
-# The same conversion by awk: the width pass, the row pass, then one pass per
-# set, each value rounded to the 40 significant bits of a 6-byte real and
+# The same conversion by awk: the width pass, the row pass, then the sets in
+# one pass, each value rounded to the 40 significant bits of a 6-byte real and
 # written in the wide real form (a sign place, 15 digits, a 4-digit exponent).
-# The file is named once per pass on the command line.
+# Set k goes to its own file; the files are joined after the pass.
 cat > "$work/sets.awk" <<'AWK'
 BEGIN { RS = "\r\n" }
 function numbers(   i) {
@@ -47,26 +55,51 @@ function wide(v,   s, e) {
 FNR == 1 { pass++ }
 pass == 1 { n = numbers(); if (n > width) width = n; next }
 pass == 2 { if (numbers() == width) rows++; next }
-pass == 3 && FNR == 1 { printf "%d\r\n", int(width / 2) }
+pass == 3 && FNR == 1 {
+  sets = int(width / 2)
+  printf "%d\r\n", sets
+  for (k = 1; k <= sets; k++) printf "%d\r\ny\r\nn\r\n", rows > (out k)
+}
 numbers() == width {
-  if (FNR == 1 || !started[pass]) { started[pass] = 1; printf "%d\r\ny\r\nn\r\n", rows }
-  x = 2 * (pass - 2) - 1
-  printf "%s\r\n%s\r\n", wide($x), wide($(x + 1))
+  for (k = 1; k <= sets; k++) printf "%s\r\n%s\r\n", wide($(2 * k - 1)), wide($(2 * k)) > (out k)
 }
 AWK
+# The same sets by Miller, in one pass over the rows of the table's width
+# (known here beforehand), each value in the wide form of a double; set k goes
+# to its own file, the files are joined after the pass.
+cat > "$work/sets.mlr" <<'MLR'
+if (NF == @width && is_numeric($[[[1]]])) {
+  for (k = 1; k <= @sets; k += 1) {
+    print > @out . k, fmtnum($[[[2 * k - 1]]], "% .14le") . "\r\n" . fmtnum($[[[2 * k]]], "% .14le") . "\r"
+  }
+}
+MLR
 
-seconds() { local s=$(date +%s.%N); "$@" >/dev/null; echo "$(date +%s.%N) - $s" | bc; }
+run() {  # rows columns
+  local table=$work/table-$1-$2.txt sets=$(($2 / 2))
+  generate "$1" "$2" "$table"
+  local program="'$bin/Col2Xy' '$table' '$work/ours.dat'"
+  sh -c "$program" >/dev/null
+  local parts=$(for k in $(seq "$sets"); do printf "'%s' " "$work/set$k"; done)
+  local awk_job="awk -v out='$work/set' -f '$work/sets.awk' '$table' '$table' '$table' > '$work/awk.dat' && cat $parts >> '$work/awk.dat'"
+  sh -c "$awk_job"
+  cmp -s "$work/ours.dat" "$work/awk.dat" && same=yes || same=no
+  local -a peers=(awk "$awk_job")
+  if has_miller; then
+    peers+=(mlr "mlr --inidx --ifs ' ' --repifs put -q -s width=$2 -s sets=$sets -s out='$work/m' \
+      -f '$work/sets.mlr' '$table' && cat $(for k in $(seq "$sets"); do printf "'%s' " "$work/m$k"; done) > '$work/mlr.dat'")
+  fi
+  peers+=(floor "$(floor_command "$table" "$(wc -c < "$work/ours.dat")" "$work/floor.dat")")
+  compare "Col2Xy $1 x $2" "$program" "${peers[@]}"
+  echo "  (same sets as awk: $same)"
+}
 
-table=$work/table.txt
-generate 200000 "$table"
-ours=$(seconds "$bin/Col2Xy" "$table" "$work/ours.dat")
-theirs=$(seconds sh -c "awk -f '$work/sets.awk' '$table' '$table' '$table' '$table' '$table' > '$work/awk.dat'")
-cmp -s "$work/ours.dat" "$work/awk.dat" && same=yes || same=no
-printf 'Col2Xy 200000 x 6: %.3f s, awk: %.3f s, awk/Col2Xy = %.1f (same sets: %s)\n' \
-  "$ours" "$theirs" "$(echo "$theirs / $ours" | bc -l)" "$same"
+run 200000 6
+run 20000 60
 
-generate 20000 "$work/small.txt"
-for f in small.txt table.txt; do
-  kb=$( { /usr/bin/time -f %M "$bin/Col2Xy" "$work/$f" "$work/o.dat" >/dev/null; } 2>&1 )
-  echo "Col2Xy peak memory, $(wc -l < "$work/$f") lines: $kb KiB"
+for scale in 1 4 16; do
+  rows=$((12500 * scale))
+  generate "$rows" 6 "$work/m.txt"
+  kb=$(peak_kib "'$bin/Col2Xy' '$work/m.txt' '$work/o.dat'")
+  echo "Col2Xy peak memory, $rows x 6 (${scale}x): $kb KiB"
 done

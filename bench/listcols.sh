@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# ListCols on a generated linear plot file of 20 lines x 50,000 points, against
-# an awk program printing the same table from the same file; then the peak
-# memory of ListCols for 5,000 and 50,000 points.
+# ListCols on generated linear plot files of 20 lines x 50,000 points and of
+# 50,000 lines x 20 points, against an awk program printing the same table
+# from the same file, Miller's format-values printing the same numbers from a
+# table already in rows (when Miller is installed; 20 columns only) and the
+# I/O floor; then the peak memory of ListCols at 1x, 4x and 16x of 20 lines x
+# 3,125 points.
 set -euo pipefail
 bin=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/ratios.bash"
 
 generate() {  # lines points file
   awk -v lines="$1" -v points="$2" 'BEGIN {
@@ -16,36 +20,65 @@ generate() {  # lines points file
   }' > "$3"
 }
 
-# The same table by awk: widths 10, 4 decimals, five blanks after each value.
+# The body of a plot file as a table of rows, one column per line.
+transpose() {  # plot file, table file
+  awk 'BEGIN { RS = "\r\n" }
+    NR == 4 { lines = $1 } NR == 5 { points = $1 } NR > 5 { v[NR - 6] = $1 }
+    END {
+      for (j = 0; j < points; j++) {
+        printf "%s", v[j]
+        for (i = 1; i < lines; i++) printf " %s", v[i * points + j]
+        printf "\n"
+      }
+    }' "$1" > "$2"
+}
+
+# The same table by awk: every value in a field of width w with d decimals,
+# five blanks after each value.
 cat > "$work/table.awk" <<'AWK'
-BEGIN { RS = "\r\n" }
+BEGIN { RS = "\r\n"; f = "%" w "." d "f     " }
 NR <= 3 { print $0 "\r"; next }
 NR == 4 { lines = $1; print $0 "\r"; next }
 NR == 5 { points = $1; print $0 "\r"; next }
 { v[NR - 6] = $1 }
 END {
   for (j = 0; j < points; j++) {
-    row = ""
-    for (i = 0; i < lines; i++) row = row sprintf("%10.4f     ", v[i * points + j])
-    print row "\r"
+    for (i = 0; i < lines; i++) printf f, v[i * points + j]
+    printf "\r\n"
   }
 }
 AWK
 
-seconds() { local s=$(date +%s.%N); "$@" >/dev/null; echo "$(date +%s.%N) - $s" | bc; }
+run() {  # lines points width decimals
+  local lines=$1 points=$2 w=$3 d=$4
+  local input=$work/in-$lines-$points.dat
+  generate "$lines" "$points" "$input"
+  local format=$(for i in $(seq "$((lines < 1024 ? lines : 1024))"); do printf '%d %d ' "$w" "$d"; done)
+  echo "$format" > "$work/format"
+  local program="'$bin/ListCols' '$input' '$work/ours.txt' < '$work/format'"
+  sh -c "$program" >/dev/null
+  awk -v w="$w" -v d="$d" -f "$work/table.awk" "$input" > "$work/awk.txt"
+  tail -n +6 "$work/ours.txt" | tr -d '\r' | sed 's/ *$//' > "$work/a"
+  tail -n +6 "$work/awk.txt" | tr -d '\r' | sed 's/ *$//' > "$work/b"
+  cmp -s "$work/a" "$work/b" && same=yes || same=no
+  local -a peers=(awk "awk -v w=$w -v d=$d -f '$work/table.awk' '$input' > '$work/awk.txt'")
+  # Miller reads no row of 50,000 numbers (it gives no output for it).
+  if has_miller && [ "$lines" -le 1000 ]; then
+    transpose "$input" "$work/rows.txt"
+    peers+=(mlr "mlr --inidx --ifs ' ' --onidx --ofs '     ' format-values -n -f '%$w.${d}lf' \
+      '$work/rows.txt' > '$work/mlr.txt'")
+  fi
+  peers+=(floor "$(floor_command "$input" "$(wc -c < "$work/ours.txt")" "$work/floor.txt")")
+  compare "ListCols $lines x $points" "$program" "${peers[@]}"
+  echo "  (same table as awk: $same)"
+}
 
-generate 20 50000 "$work/big.dat"
-format=$(for i in $(seq 20); do printf '10 4 '; done)
-ours=$(seconds sh -c "echo '$format' | '$bin/ListCols' '$work/big.dat' '$work/ours.txt'")
-theirs=$(seconds sh -c "awk -f '$work/table.awk' '$work/big.dat' > '$work/awk.txt'")
-tail -n +6 "$work/ours.txt" | tr -d '\r' | sed 's/ *$//' > "$work/a"
-tail -n +6 "$work/awk.txt" | tr -d '\r' | sed 's/ *$//' > "$work/b"
-cmp -s "$work/a" "$work/b" && same=yes || same=no
-printf 'ListCols 20 x 50000: %.3f s, awk: %.3f s, awk/ListCols = %.1f (same table: %s)\n' \
-  "$ours" "$theirs" "$(echo "$theirs / $ours" | bc -l)" "$same"
+run 20 50000 10 4
+run 50000 20 8 3
 
-generate 20 5000 "$work/small.dat"
-for f in small big; do
-  kb=$( { echo "$format" | /usr/bin/time -f %M "$bin/ListCols" "$work/$f.dat" "$work/o.txt" >/dev/null; } 2>&1 )
-  echo "ListCols peak memory, $f input: $kb KiB"
+for scale in 1 4 16; do
+  points=$((3125 * scale))
+  generate 20 "$points" "$work/m.dat"
+  kb=$(peak_kib "'$bin/ListCols' '$work/m.dat' '$work/o.txt' < '$work/format'")
+  echo "ListCols peak memory, 20 x $points (${scale}x): $kb KiB"
 done

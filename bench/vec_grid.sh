@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
-# Vec_Grid on a generated 500 x 500 complex matrix on the linear scale,
-# against an awk program doing the same arithmetic in two passes and writing
-# the same arrows with printf; then the peak memory of Vec_Grid for a 50 x 50
-# and the 500 x 500 matrix.
+# Vec_Grid on generated complex matrices of 500 x 500 and 125,000 x 1 on the
+# linear scale, against an awk program doing the same arithmetic in two passes
+# and writing the same arrows with printf, and against the I/O floor; then the
+# peak memory of Vec_Grid at 1x, 4x and 16x of a 125 x 125 matrix.
 set -euo pipefail
 bin=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/ratios.bash"
 
-generate() {  # size file
-  awk -v n="$1" 'BEGIN {
+generate() {  # rows columns file
+  awk -v rows="$1" -v cols="$2" 'BEGIN {
     srand(5)
-    printf "-1\r\nBenchmark matrix\r\nsample\r\n%d\r\n%d\r\n", 2 * n, n
-    for (i = 0; i < 2 * n * n; i++) printf "%.8f\r\n", rand() * 2 - 1
-  }' > "$2"
+    printf "-1\r\nBenchmark matrix\r\nsample\r\n%d\r\n%d\r\n", 2 * rows, cols
+    for (i = 0; i < 2 * rows * cols; i++) printf "%.8f\r\n", rand() * 2 - 1
+  }' > "$3"
 }
 
 # The same arrows by awk: the first reading of the file finds the largest
@@ -41,23 +42,31 @@ NR == FNR { if (!imag) re[j] = $1; else { m = sqrt(re[j] * re[j] + $1 * $1); if 
 }
 AWK
 
-seconds() { local s=$(date +%s.%N); "$@" >/dev/null; echo "$(date +%s.%N) - $s" | bc; }
+run() {  # rows columns
+  local input=$work/in-$1-$2.dat
+  generate "$1" "$2" "$input"
+  local program="'$bin/Vec_Grid' '$input' '$work/ours.dat'"
+  sh -c "$program" >/dev/null
+  awk -f "$work/arrows.awk" "$input" "$input" > "$work/awk.dat"
+  # The same lines, numbers agreeing to 1e-10 of their size (Vec_Grid
+  # computes in 6-byte reals, awk in doubles).
+  paste "$work/ours.dat" "$work/awk.dat" | tr -d '\r' | awk -F '\t' '
+    function abs(v) { return v < 0 ? -v : v }
+    $1 ~ /E/ && $2 ~ /E/ { if (abs($1 - $2) > 1e-10 * abs($2) + 1e-12) bad++; next }
+    $1 != $2 { bad++ }
+    END { exit bad > 0 }' && same=yes || same=no
+  compare "Vec_Grid $1 x $2" "$program" \
+    awk "awk -f '$work/arrows.awk' '$input' '$input' > '$work/awk.dat'" \
+    floor "$(floor_command "$input" "$(wc -c < "$work/ours.dat")" "$work/floor.dat")"
+  echo "  (same arrows as awk: $same)"
+}
 
-generate 500 "$work/big.dat"
-ours=$(seconds "$bin/Vec_Grid" "$work/big.dat" "$work/ours.dat")
-theirs=$(seconds sh -c "awk -f '$work/arrows.awk' '$work/big.dat' '$work/big.dat' > '$work/awk.dat'")
-# The same lines, numbers agreeing to 1e-10 of their size (Vec_Grid computes
-# in 6-byte reals, awk in doubles).
-paste "$work/ours.dat" "$work/awk.dat" | tr -d '\r' | awk -F '\t' '
-  function abs(v) { return v < 0 ? -v : v }
-  $1 ~ /E/ && $2 ~ /E/ { if (abs($1 - $2) > 1e-10 * abs($2) + 1e-12) bad++; next }
-  $1 != $2 { bad++ }
-  END { exit bad > 0 }' && same=yes || same=no
-printf 'Vec_Grid 500 x 500: %.3f s, awk: %.3f s, awk/Vec_Grid = %.1f (same arrows: %s)\n' \
-  "$ours" "$theirs" "$(echo "$theirs / $ours" | bc -l)" "$same"
+run 500 500
+run 125000 1
 
-generate 50 "$work/small.dat"
-for f in small big; do
-  kb=$( { /usr/bin/time -f %M "$bin/Vec_Grid" "$work/$f.dat" "$work/o.dat" >/dev/null; } 2>&1 )
-  echo "Vec_Grid peak memory, $f input: $kb KiB"
+for scale in 1 2 4; do
+  n=$((125 * scale))
+  generate "$n" "$n" "$work/m.dat"
+  kb=$(peak_kib "'$bin/Vec_Grid' '$work/m.dat' '$work/o.dat'")
+  echo "Vec_Grid peak memory, $n x $n ($((scale * scale))x): $kb KiB"
 done

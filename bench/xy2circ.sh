@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Xy2Circ on a generated scatter file of 10 curves x 100,000 (angle, magnitude)
 # points on the 10 dB scale, against an awk program doing the same arithmetic
-# (decibels, sine and cosine) and writing the same values with printf; then
-# the peak memory of Xy2Circ for 10,000 and 100,000 points a curve.
+# (decibels, sine and cosine) and writing the same values with printf, and
+# against the I/O floor; then the peak memory of Xy2Circ at 1x, 4x and 16x of
+# 6,250 points a curve.
 set -euo pipefail
 bin=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/ratios.bash"
 
 generate() {  # points file
   awk -v points="$1" 'BEGIN {
@@ -55,23 +57,27 @@ END {
 }
 AWK
 
-seconds() { local s=$(date +%s.%N); "$@" >/dev/null; echo "$(date +%s.%N) - $s" | bc; }
-
 generate 100000 "$work/big.dat"
-ours=$(seconds "$bin/Xy2Circ" "$work/big.dat" "$work/ours.dat" 1 -40 4 10 /deg)
-theirs=$(seconds sh -c "awk -f '$work/polar.awk' '$work/big.dat' > '$work/awk.dat'")
+program="'$bin/Xy2Circ' '$work/big.dat' '$work/ours.dat' 1 -40 4 10 /deg"
+rm -f "$work/ours.dat"
+sh -c "$program" >/dev/null
+awk -f "$work/polar.awk" "$work/big.dat" > "$work/awk.dat"
 # The same lines, numbers agreeing to 1e-9 (awk's logarithm is not the
 # 6-byte one).
 paste "$work/ours.dat" "$work/awk.dat" | tr -d '\r' | awk -F '\t' '
   $1 ~ /E/ && $2 ~ /E/ { d = $1 - $2; if (d < 0) d = -d; if (d > 1e-9) bad++; next }
   $1 != $2 { bad++ }
   END { exit bad > 0 }' && same=yes || same=no
-printf 'Xy2Circ 10 x 100000: %.3f s, awk: %.3f s, awk/Xy2Circ = %.1f (same plot: %s)\n' \
-  "$ours" "$theirs" "$(echo "$theirs / $ours" | bc -l)" "$same"
+# The output exists after the first run: each run is told to overwrite it.
+compare "Xy2Circ 10 x 100000" "echo y | $program" \
+  awk "awk -f '$work/polar.awk' '$work/big.dat' > '$work/awk.dat'" \
+  floor "$(floor_command "$work/big.dat" "$(wc -c < "$work/ours.dat")" "$work/floor.dat")"
+echo "  (same plot as awk: $same)"
 
-generate 10000 "$work/small.dat"
-for f in small big; do
+for scale in 1 4 16; do
+  points=$((6250 * scale))
+  generate "$points" "$work/m.dat"
   rm -f "$work/o.dat"
-  kb=$( { /usr/bin/time -f %M "$bin/Xy2Circ" "$work/$f.dat" "$work/o.dat" 1 -40 4 10 /deg >/dev/null; } 2>&1 )
-  echo "Xy2Circ peak memory, $f input: $kb KiB"
+  kb=$(peak_kib "'$bin/Xy2Circ' '$work/m.dat' '$work/o.dat' 1 -40 4 10 /deg")
+  echo "Xy2Circ peak memory, 10 x $points (${scale}x): $kb KiB"
 done

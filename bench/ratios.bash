@@ -1,0 +1,53 @@
+# Timing helpers of the benchmark scripts (sourced, not run on its own).
+#
+# compare LABEL PROGRAM [NAME COMMAND]...: times the shell command PROGRAM and
+# each peer COMMAND in turn, BENCH_ROUNDS rounds (3 unless set), and prints the
+# best wall time of each with the ratio program/peer. The peer named "floor"
+# is the I/O floor made by floor_command. Every command writes its own output
+# file and nothing to standard output.
+
+bench_rounds=${BENCH_ROUNDS:-3}
+
+seconds() { local s=$(date +%s.%N); "$@" >/dev/null; echo "$(date +%s.%N) - $s" | bc; }
+
+# The I/O floor of a run: reading INPUT once and writing BYTES bytes to OUT.
+floor_command() {  # input bytes out
+  echo "cat '$1' >/dev/null && head -c $2 /dev/zero > '$3'"
+}
+
+has_miller() { command -v mlr >/dev/null 2>&1; }
+
+compare() {
+  local label=$1 program=$2
+  shift 2
+  local -a names=() commands=() best=()
+  while [ $# -ge 2 ]; do
+    names+=("$1")
+    commands+=("$2")
+    shift 2
+  done
+  local ours='' t i k
+  for ((i = 0; i < bench_rounds; i++)); do
+    t=$(seconds sh -c "$program")
+    if [ -z "$ours" ] || [ "$(echo "$t < $ours" | bc)" = 1 ]; then ours=$t; fi
+    for k in "${!commands[@]}"; do
+      t=$(seconds sh -c "${commands[$k]}")
+      if [ -z "${best[$k]:-}" ] || [ "$(echo "$t < ${best[$k]}" | bc)" = 1 ]; then best[$k]=$t; fi
+    done
+  done
+  printf '%s: %.3f s' "$label" "$ours"
+  for k in "${!names[@]}"; do
+    printf '; %s %.3f s, program/%s = %.2f' "${names[$k]}" "${best[$k]}" "${names[$k]}" \
+      "$(echo "$ours / ${best[$k]}" | bc -l)"
+  done
+  echo
+}
+
+# The peak resident memory in KiB of the shell command.
+peak_kib() {
+  local report
+  report=$(mktemp)
+  /usr/bin/time -f %M -o "$report" sh -c "$1" >/dev/null 2>&1 || true
+  tail -n 1 "$report"
+  rm -f "$report"
+}
