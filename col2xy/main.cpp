@@ -107,8 +107,8 @@ int main(int argc, char** argv) {
     open_input_and_output(input, output);
 
     Pairing pairing = read_pairing();
-    int width = table_width(input);
-    if (auto missing = missing_columns(pairing, width); !missing.empty()) {
+    TableSurvey table = survey_table(input);
+    if (auto missing = missing_columns(pairing, table.width); !missing.empty()) {
         std::vector<std::string> errors;
         for (std::int32_t column : missing)
             errors.push_back("Error: column " + format_integer(column) +
@@ -116,13 +116,13 @@ int main(int argc, char** argv) {
         end_with_error(errors);
     }
 
-    DataRows rows = data_rows(input, width);
-    if (rows.count < 2) end_with_single_row(width, rows.last);
+    if (table.rows < 2) end_with_single_row(table.width, table.first_row);
+    if (table.width < 2)
+        end_with_error(
+            "Error: no row of the input file holds two numbers, so no data set can be formed.");
 
-    int sets = pairing.sets(width);
-    output.write_line(format_integer(sets));
-    for (int k = 1; k <= sets; ++k)
-        write_set(input, width, rows.count, pairing.x_column(k), pairing.y_column(k), output);
+    output.write_line(format_integer(pairing.sets(table.width)));
+    write_sets(input, table, pairing, output);
 
     output.close();
     input.close();

@@ -3,25 +3,27 @@
 #include <algorithm>
 
 #include "numtext.h"
+#include "platform/exit.h"
 #include "platform/files.h"
 #include "realfmt.h"
 #include "shell_escape.h"
 
-int count_columns(std::string row) {
+int count_columns(std::string_view row) {
     int count = 0;
-    for (;;) {
+    while (count <= kMaxValues) {
         int error;
-        next_number_strict(row, error);
-        if (error != 0) return count;
+        take_number_strict(row, error);
+        if (error != 0) break;
         ++count;
     }
+    return count;
 }
 
-void split_row(std::string row, Values& values, int& count) {
+void split_row(std::string_view row, Values& values, int& count) {
     count = 0;
     while (count < kMaxValues) {
         int error;
-        double value = next_number_strict(row, error);
+        double value = take_number_strict(row, error);
         if (error != 0) return;
         values[static_cast<std::size_t>(++count)] = Real6(value);
     }
@@ -41,45 +43,96 @@ std::vector<std::int32_t> missing_columns(const Pairing& pairing, int width) {
     return missing;
 }
 
-// Every pass reads the input from its start to its end, one row at a time,
-// offering the shell escape before each row.
+// Every pass reads the input from its start to its end, one whole row at a
+// time, offering the shell escape before each row.
 template <typename Row>
 void each_row(TextFile& input, Row row) {
     input.reset();
     do {
         dos_shell_option();
-        row(input.read_line());
+        row(input.view_line(TextFile::no_limit));
     } while (!input.eof());
 }
 
-int table_width(TextFile& input) {
-    int width = 0;
-    each_row(input,
-             [&](std::string row) { width = std::max(width, count_columns(std::move(row))); });
-    return width;
-}
-
-DataRows data_rows(TextFile& input, int width) {
-    DataRows rows;
-    each_row(input, [&](std::string row) {
-        if (count_columns(row) != width) return;
-        rows.last = std::move(row);
-        ++rows.count;
+TableSurvey survey_table(TextFile& input) {
+    TableSurvey table;
+    bool first = true;
+    each_row(input, [&](std::string_view row) {
+        int count = count_columns(row);
+        if (count > kMaxValues)
+            end_with_error("Error: a row of the input file holds more than 4096 numbers.");
+        if (first || count > table.width) {
+            table.width = count;
+            table.rows = 0;
+            table.first_row.assign(row);
+            first = false;
+        }
+        if (count == table.width) ++table.rows;
     });
-    return rows;
+    return table;
 }
 
-void write_set(TextFile& input, int width, std::int64_t points, int x_column, int y_column,
-               TextFile& output) {
-    output.write_line(format_integer(points));
-    output.write_line("y");
-    output.write_line("n");
+namespace {
+
+// One point line pair of a set: the x and y values in the wide real form.
+constexpr std::size_t point_bytes = 2 * (23 + 2);
+
+void write_point(TextFile& output, const Values& values, int x_column, int y_column) {
+    static std::string text;  // reused: millions of values are written
+    text.clear();
+    append_wide(text, values[static_cast<std::size_t>(x_column)].value());
+    text.append("\r\n");
+    append_wide(text, values[static_cast<std::size_t>(y_column)].value());
+    output.write_line(text);
+}
+
+std::string set_heading(std::int64_t points) { return format_integer(points) + "\r\ny\r\nn\r\n"; }
+
+// One pass over the input writing the sets first to first + count - 1 (from
+// 1), set k into writers[k - first].
+void write_sets_in_one_pass(TextFile& input, const TableSurvey& table, const Pairing& pairing,
+                            int first, std::vector<TextFile*> writers) {
     static Values values;
-    each_row(input, [&](std::string row) {
+    each_row(input, [&](std::string_view row) {
         int count;
-        split_row(std::move(row), values, count);
-        if (count != width) return;
-        output.write_line(format_wide(values[static_cast<std::size_t>(x_column)].value()));
-        output.write_line(format_wide(values[static_cast<std::size_t>(y_column)].value()));
+        split_row(row, values, count);
+        if (count != table.width) return;
+        for (std::size_t i = 0; i < writers.size(); ++i) {
+            int set = first + static_cast<int>(i);
+            write_point(*writers[i], values, pairing.x_column(set), pairing.y_column(set));
+        }
     });
+}
+
+}  // namespace
+
+void write_sets(TextFile& input, const TableSurvey& table, const Pairing& pairing,
+                TextFile& output) {
+    const int sets = pairing.sets(table.width);
+    const std::string heading = set_heading(table.rows);
+    if (!output.writes_at_offsets()) {
+        for (int k = 1; k <= sets; ++k) {
+            output.write(heading);
+            write_sets_in_one_pass(input, table, pairing, k, {&output});
+        }
+        return;
+    }
+    // Every point takes the same number of bytes, so each set begins at a
+    // known offset and all of them are written in the same pass, each
+    // through its own writing position.
+    const std::uint64_t set_bytes =
+        heading.size() + point_bytes * static_cast<std::uint64_t>(table.rows);
+    const std::size_t buffer =
+        std::clamp<std::size_t>((8u << 20) / std::max(sets, 1), 4096, 1 << 16);
+    std::vector<TextFile> views(static_cast<std::size_t>(sets));
+    std::vector<TextFile*> writers;
+    const std::uint64_t start = output.tell();
+    for (int k = 0; k < sets; ++k) {
+        TextFile& view = views[static_cast<std::size_t>(k)];
+        view.open_output_view(output, start + set_bytes * static_cast<std::uint64_t>(k), buffer);
+        view.write(heading);
+        writers.push_back(&view);
+    }
+    write_sets_in_one_pass(input, table, pairing, 1, writers);
+    for (TextFile& view : views) view.close();
 }

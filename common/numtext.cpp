@@ -143,8 +143,8 @@ namespace {
 bool starts_number(char c) { return c == '+' || c == '-' || c == '.' || is_digit(c); }
 bool in_token(char c) { return starts_number(c) || c == 'E' || c == 'e'; }
 
-double next_number(std::string& line, int& error, bool strict) {
-    if (!strict && line.empty()) line.assign(1, '0');
+double next_number(std::string_view& line, int& error, bool strict) {
+    if (!strict && line.empty()) line = "0";
     // Skip to the number; a '.' counts only when a digit follows it.
     std::size_t i = 0;
     while (i < line.size() &&
@@ -165,7 +165,7 @@ double next_number(std::string& line, int& error, bool strict) {
     if (plain) {
         double value;
         error = parse_real(raw, value);
-        line.erase(0, end);
+        line.remove_prefix(end);
         if (error != 0) return std::bit_cast<double>(~std::uint64_t{0});
         return value;
     }
@@ -181,7 +181,7 @@ double next_number(std::string& line, int& error, bool strict) {
     }
     token.append(raw);
     if (!token.empty() && (token.back() == 'E' || token.back() == 'e')) token.push_back('0');
-    line.erase(0, end);
+    line.remove_prefix(end);
 
     for (char& c : token)
         if (c == 'e') c = 'E';
@@ -195,8 +195,29 @@ double next_number(std::string& line, int& error, bool strict) {
 
 }  // namespace
 
-double next_number(std::string& line, int& error) { return next_number(line, error, false); }
-double next_number_strict(std::string& line, int& error) { return next_number(line, error, true); }
+double take_number(std::string_view& line, int& error) { return next_number(line, error, false); }
+double take_number_strict(std::string_view& line, int& error) {
+    return next_number(line, error, true);
+}
+
+namespace {
+
+double next_number_of_string(std::string& line, int& error, bool strict) {
+    if (!strict && line.empty()) line.assign(1, '0');
+    std::string_view rest(line);
+    double value = next_number(rest, error, strict);
+    line.erase(0, line.size() - rest.size());
+    return value;
+}
+
+}  // namespace
+
+double next_number(std::string& line, int& error) {
+    return next_number_of_string(line, error, false);
+}
+double next_number_strict(std::string& line, int& error) {
+    return next_number_of_string(line, error, true);
+}
 
 double convert_real(std::string_view text, const TextFile& file) {
     double value = 0;
@@ -216,13 +237,9 @@ std::int32_t convert_integer(std::string_view text, const TextFile& file) {
     return value;
 }
 
-double read_real(TextFile& file) {
-    static std::string token;  // reused: numbers are read in long runs
-    file.read_token(token);
-    return convert_real(token, file);
-}
+double read_real(TextFile& file) { return convert_real(file.view_token(), file); }
 
-std::int32_t read_integer(TextFile& file) { return convert_integer(file.read_token(), file); }
+std::int32_t read_integer(TextFile& file) { return convert_integer(file.view_token(), file); }
 
 double read_real_line(TextFile& file) {
     double value = read_real(file);
@@ -230,8 +247,22 @@ double read_real_line(TextFile& file) {
     return value;
 }
 
+bool read_real_line(TextFile& file, double& value) {
+    std::string_view token = file.view_token();
+    value = convert_real(token, file);
+    file.skip_line();
+    return !token.empty();
+}
+
 std::int32_t read_integer_line(TextFile& file) {
     std::int32_t value = read_integer(file);
     file.skip_line();
     return value;
+}
+
+bool read_integer_line(TextFile& file, std::int32_t& value) {
+    std::string_view token = file.view_token();
+    value = convert_integer(token, file);
+    file.skip_line();
+    return !token.empty();
 }

@@ -30,6 +30,10 @@ int parse_real(std::string_view text, double& value);
 // so that it fails.
 double next_number(std::string& line, int& error);
 double next_number_strict(std::string& line, int& error);
+// The same on a view of the line: the number and what precedes it are passed
+// over by moving the start of the view, and the line is not copied.
+double take_number(std::string_view& line, int& error);
+double take_number_strict(std::string_view& line, int& error);
 
 // Numbers read from a text file: the next run of characters (blanks, tabs and
 // line ends skipped before it) converted; at the end of the input 0. Text that
@@ -44,3 +48,7 @@ std::int32_t convert_integer(std::string_view text, const TextFile& file);
 // The same, then the rest of the number's line is discarded.
 double read_real_line(TextFile& file);
 std::int32_t read_integer_line(TextFile& file);
+// The same, telling whether the number was there: false (and the value 0)
+// when the input ended before it.
+bool read_real_line(TextFile& file, double& value);
+bool read_integer_line(TextFile& file, std::int32_t& value);

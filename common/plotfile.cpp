@@ -104,6 +104,10 @@ PlotHeader read_new_header(TextFile& file) {
     return header;
 }
 
+void end_with_short_body() {
+    end_with_error("Error: the data file ends before the end of the data its header announces.");
+}
+
 void write_header(TextFile& file, const PlotHeader& header) {
     if (header.has_titles) {
         file.write_line("-1");

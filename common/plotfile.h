@@ -58,6 +58,9 @@ public:
 void read_header_items(PlotItemReader& items, PlotHeader& header);
 // A header cleared, then read from file as read_header does.
 PlotHeader read_new_header(TextFile& file);
+// Ends the program with exit code 1 and the message that the data file ends
+// before the end of the data its header announces.
+[[noreturn]] void end_with_short_body();
 
 // Writes the header; the skip block is never written.
 void write_header(TextFile& file, const PlotHeader& header);

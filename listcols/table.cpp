@@ -7,6 +7,7 @@
 
 #include "numtext.h"
 #include "platform/files.h"
+#include "plotfile.h"
 #include "realfmt.h"
 
 void FormatTable::reset() {
@@ -54,27 +55,28 @@ void write_table(TextFile& input, const PlotHeader& header, const FormatTable& f
 
     // One reading position per block of the body: row j of the table is item
     // j of every block, so each position moves on by one item per row and the
-    // input is read twice in all, whatever the number of rows. The numbers
-    // are converted (and an invalid one reported) on the second reading.
-    // Blocks that begin at the end of the input read as zeros and need no
-    // position, however many the header promises.
+    // input is read twice in all, whatever the number of rows. The first
+    // reading only finds where the blocks begin and that the body holds all
+    // of them; the numbers are converted (and an invalid one reported) on the
+    // second.
     std::vector<std::uint64_t> starts;
-    for (std::int32_t i = 0; i < columns && !input.eof(); ++i) {
+    for (std::int32_t i = 0; i < columns; ++i) {
         starts.push_back(input.tell());
-        for (std::int32_t j = 0; j < rows; ++j) input.skip_number_line();
+        if (input.skip_number_lines(rows) != rows) end_with_short_body();
     }
     const std::size_t buffer =
         std::clamp<std::size_t>((8u << 20) / std::max<std::size_t>(starts.size(), 1), 64, 1 << 16);
     std::vector<TextFile> blocks(starts.size());
     for (std::size_t i = 0; i < starts.size(); ++i) blocks[i].open_view(input, starts[i], buffer);
 
+    std::string line;  // one row of the table, reused
     for (std::int32_t j = 0; j < rows; ++j) {
+        line.clear();
         for (std::int32_t i = 0; i < columns; ++i) {
-            auto block = static_cast<std::size_t>(i);
-            double value = block < blocks.size() ? read_real_line(blocks[block]) : 0.0;
-            output.write(format_value(value, format.width(i + 1), format.decimals(i + 1)));
-            output.write("     ");
+            double value = read_real_line(blocks[static_cast<std::size_t>(i)]);
+            line += format_value(value, format.width(i + 1), format.decimals(i + 1));
+            line += "     ";
         }
-        output.end_line();
+        output.write_line(line);
     }
 }

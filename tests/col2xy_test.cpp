@@ -52,8 +52,6 @@ TEST(Col2Xy, ColumnsPairedByDefaultAndByIndicators) {
          "3\n" + set({3, 5, 9, 11}) + set({4, 2, 10, 8}) + set({1, 6, 7, 12})},
         // Hexadecimal integer text is an indicator too.
         {six_columns, {"$6", "+1"}, "1\n" + set({6, 1, 12, 7})},
-        // A width of 1 makes no set at all.
-        {"1\r\n2\r\n3\r\n", {}, "0\n"},
     };
     for (const auto& c : cases) {
         auto r = convert(c.table, c.indicators);
@@ -183,6 +181,75 @@ TEST(Col2Xy, WidthDiagnosis) {
                   "Error: only one row of data was detected in the input data file.\r\n"
                   "That row has " +
                       c.screen_tail);
+        EXPECT_EQ(r.output, "");
+    }
+}
+
+TEST(Col2Xy, TablesWithoutTwoNumbersInARowAreRefused) {
+    struct Case {
+        std::string table;
+        std::vector<std::string> indicators;
+    };
+    const Case cases[] = {
+        {crlf("Years\n1891-1900\n1901-1910\n1911-1920\n"), {}},  // width 0
+        {crlf("one column\n1\n2\n3\n"), {}},                     // width 1
+        {crlf("1\n2\n3\n"), {"1", "1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        auto r = convert(c.table, c.indicators);
+        EXPECT_EQ(r.run.exit_code, 1);
+        EXPECT_EQ(
+            r.run.screen,
+            "Error: no row of the input file holds two numbers, so no data set can be formed.\r\n");
+        EXPECT_TRUE(r.output_exists);
+        EXPECT_EQ(r.output, "");
+    }
+}
+
+TEST(Col2Xy, RowsAreTakenWhole) {
+    // A table of 60 columns, its rows far longer than 255 characters: 30 sets.
+    std::string table = "Wide table\r\n";
+    std::vector<std::vector<double>> sets(30);
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 60; ++column) {
+            double v = row * 1000 + column + 0.125;
+            table += "  " + std::to_string(v);
+            sets[static_cast<std::size_t>(column / 2)].push_back(v);
+        }
+        table += "\r\n";
+    }
+    std::string expected = "30\n";
+    for (const auto& s : sets) expected += set(s);
+    auto r = convert(table);
+    EXPECT_EQ(r.run.exit_code, 0);
+    EXPECT_EQ(r.output, crlf(expected));
+
+    // The width diagnosis shows the whole line.
+    std::string row;
+    for (int column = 1; column <= 200; ++column) row += std::to_string(column) + ".5 ";
+    r = convert("heading\r\n" + row + "\r\n");
+    EXPECT_EQ(r.run.exit_code, 1);
+    EXPECT_TRUE(r.run.screen.starts_with(
+        "Error: only one row of data was detected in the input data file.\r\n"
+        "That row has 200 columns."));
+    EXPECT_TRUE(r.run.screen.ends_with("\r\n" + row + "\r\n"));
+
+    // 4096 numbers are a row; 4097 are refused, wherever the row is.
+    auto numbers = [](int count) {
+        std::string text;
+        for (int i = 1; i <= count; ++i) text += std::to_string(i) + " ";
+        return text + "\r\n";
+    };
+    r = convert(numbers(4096) + numbers(4096));
+    EXPECT_EQ(r.run.exit_code, 0);
+    EXPECT_TRUE(r.output.starts_with("2048\r\n2\r\ny\r\nn\r\n"));
+    EXPECT_EQ(r.output.size(), 6 + 2048 * (9 + 4 * 25u));
+    for (const std::string& table :
+         {numbers(4097) + numbers(2), numbers(2) + numbers(2) + numbers(4097)}) {
+        r = convert(table);
+        EXPECT_EQ(r.run.exit_code, 1);
+        EXPECT_EQ(r.run.screen, "Error: a row of the input file holds more than 4096 numbers.\r\n");
         EXPECT_EQ(r.output, "");
     }
 }

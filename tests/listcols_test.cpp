@@ -1,7 +1,6 @@
 // ListCols run as a program: scripted format strings, output compared byte for byte.
 #include <cmath>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include "platform/files.h"
 #include "plotfile.h"
@@ -81,9 +80,9 @@ TEST(ListCols, DialogueAndPrompts) {
 }
 
 TEST(ListCols, ValuesAndShapes) {
-    // -0.001 with 2 decimals, 1234.5 in scientific form with 2 digits, a body
-    // that ends early (missing items print as 0), a large value.
-    auto l = list(crlf("-1\nT\nU\n3\n2\n-0.001\n5\n1234.5\n6\n1e40\n"), "5 2 6 -1 4 1\n");
+    // -0.001 with 2 decimals, 1234.5 in scientific form with 2 digits, a zero,
+    // a large value.
+    auto l = list(crlf("-1\nT\nU\n3\n2\n-0.001\n5\n1234.5\n6\n1e40\n0\n"), "5 2 6 -1 4 1\n");
     EXPECT_EQ(l.run.exit_code, 0);
     EXPECT_EQ(l.table, crlf("-1\nT\nU\n3\n2\n"
                             "-0.00      1.2E+0003      1.00000000000000003E+0040     \n"
@@ -229,33 +228,41 @@ TEST(ListCols, LoneLineFeedsAndLargeCounts) {
     EXPECT_EQ(l.table.size(), std::string("1\r\n40000\r\n").size() + 40000 * 13);
 }
 
-TEST(ListCols, BlocksMissingFromTheFileTakeNoMemory) {
-#ifdef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "the address sanitizer does not run under a memory limit";
-#endif
-    // A header that promises a million lines of a short file: the lines that
-    // are not there print as 0 and need no reading position.
-    testkit::TempDir dir;
-    dir.write("in.dat", crlf("1000000\n1\n7\n"));
-    auto run = testkit::run_in_child(
-        [&] {
-            rlimit limit{256 << 20, 256 << 20};
-            setrlimit(RLIMIT_AS, &limit);
-            TextFile input(dir / "in.dat"), output(dir / "out.dat");
-            input.reset();
-            output.rewrite();
-            PlotHeader header;
-            clear_header(header);
-            read_header(input, header);
-            write_table(input, header, FormatTable(), output);
-            output.close();
-        },
-        "");
-    EXPECT_EQ(run.exit_code, 0) << run.screen;
-    std::string table = dir.read("out.dat");
-    EXPECT_EQ(table.size(), 1000000u * 13 + 2);
-    EXPECT_TRUE(table.starts_with("   7.000        0.000        0.000     "))
-        << table.substr(0, 80);
+TEST(ListCols, BodyShorterThanItsHeaderAnnounces) {
+    const std::string message =
+        "Error: the data file ends before the end of the data its header announces.\r\n";
+    struct Case {
+        std::string header, body;
+        bool complete;
+    };
+    const Case cases[] = {
+        {"1\n3\n", "1\n2\n", false},
+        {"2\n2\n", "1\n2\n3\n", false},  // the second block ends early
+        {"1\n2\n", "1\n\n\n", false},    // blank lines hold no item
+        {"1\n2\n",
+         "1\n\x1a"
+         "2\n",
+         false},  // Ctrl-Z ends the input
+        {"1\n2\n", "1\n2", true},
+        // Huge counts on a tiny file end at once.
+        {"2147483647\n1\n", "7\n", false},
+        {"1\n2147483647\n", "7\n", false},
+        // Text after the promised items is ignored.
+        {"1\n2\n", "1\n2\nnot a number\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.header + c.body);
+        auto l = list(crlf(c.header + c.body), "8 1\n");
+        if (c.complete) {
+            EXPECT_EQ(l.run.exit_code, 0);
+            EXPECT_EQ(l.table, crlf(c.header + "     1.0     \n     2.0     \n"));
+        } else {
+            EXPECT_EQ(l.run.exit_code, 1);
+            EXPECT_TRUE(l.run.screen.ends_with("Enter the format string:\r\n" + message))
+                << l.run.screen;
+            EXPECT_EQ(l.table, crlf(c.header));  // the header copy, no row
+        }
+    }
 }
 
 }  // namespace

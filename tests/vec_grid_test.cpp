@@ -231,22 +231,47 @@ TEST(VecGrid, InputFaults) {
     EXPECT_EQ(run.screen, "Runtime error 2 at reading missing.dat.\r\n");
     EXPECT_FALSE(dir.exists("out.dat"));
 
-    // A body that ends early: the missing values are 0 (here the whole
-    // imaginary line), so 3 and 4 point along x.
-    c = convert(crlf("2\n2\n3\n4\n"));
-    ASSERT_EQ(c.run.exit_code, 0);
-    auto got = arrows(c.output, 2);
-    ASSERT_EQ(got.size(), 2u);
-    // S = 0.125, M = 2: SX = 0.125, SY = 0.0625.
-    expect_arrow(got[0], arrow(1, 1, 0.375, 0, 0.1875, 0), 1e-10);
-    expect_arrow(got[1], arrow(2, 1, 0.5, 0, 0.25, 0), 1e-10);
-
     // The same file as input and output.
     dir.write("in.dat", crlf("2\n1\n3\n4\n"));
     run = testkit::run("Vec_Grid", {"in", "./in.dat"}, "", dir.path());
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.screen, "Error: the input file cannot be the same as the output file.\r\n");
     EXPECT_EQ(dir.read("in.dat"), crlf("2\n1\n3\n4\n"));
+}
+
+TEST(VecGrid, BodyShorterThanItsHeaderAnnounces) {
+    // Found in the first pass: nothing is written.
+    for (const char* input : {"2\n2\n3\n4\n", "2\n2\n1\n2\n3\n", "4\n1\n1\n2\n", "2\n1\n1\n\n\n",
+                              "2\n1\n1\n\x1a"
+                              "2\n",
+                              // Huge counts on a tiny file end at once.
+                              "2147483646\n1\n1\n2\n", "2\n2147483647\n1\n2\n"}) {
+        SCOPED_TRACE(input);
+        auto c = convert(crlf(input));
+        EXPECT_EQ(c.run.exit_code, 1);
+        EXPECT_EQ(c.run.screen,
+                  "Error: the data file ends before the end of the data its header announces.\r\n");
+        EXPECT_TRUE(c.written);
+        EXPECT_EQ(c.output, "");
+    }
+    // Text after the last element is ignored.
+    auto complete = convert(crlf("2\n1\n3\n4\n"));
+    auto longer = convert(crlf("2\n1\n3\n4\nmore text\n"));
+    EXPECT_EQ(longer.run.exit_code, 0);
+    EXPECT_EQ(longer.output, complete.output);
+    EXPECT_EQ(arrows(complete.output, 2).size(), 1u);
+}
+
+TEST(VecGrid, PointCountBelowOneIsRefused) {
+    for (const char* input : {"2\n0\n", "2\n-3\n1\n2\n3\n4\n5\n6\n"}) {
+        SCOPED_TRACE(input);
+        auto c = convert(crlf(input));
+        EXPECT_EQ(c.run.exit_code, 1);
+        EXPECT_EQ(c.run.screen,
+                  "Error: the number of points in the input data file is less than 1.\r\n");
+        EXPECT_TRUE(c.written);
+        EXPECT_EQ(c.output, "");
+    }
 }
 
 TEST(VecGrid, WideMatricesBeyondTheOldLimits) {

@@ -399,14 +399,41 @@ TEST(Xy2Circ, BadInput) {
     c = convert(crlf("0\n2\n"), {"0", "0", "1", "1"});
     EXPECT_EQ(c.run.exit_code, 1);
     EXPECT_TRUE(c.run.screen.ends_with("than 1, and is not a valid plot file \"flag\".\r\n"));
+}
 
-    // An input that ends early: the missing numbers and counts are 0.
-    c = convert(crlf("2\n2\ny\nn\n0\n"), {"0", "0", "1", "1", "/alt"});
-    ASSERT_EQ(c.run.exit_code, 0);
-    Plot plot = parse(c.output, 2);
-    ASSERT_EQ(plot.curves.size(), 39u);
-    EXPECT_EQ(plot.curves[0].points.size(), 2u);
-    EXPECT_EQ(plot.curves[1].count, 0);
+TEST(Xy2Circ, InputEndingBeforeTheDataItsCountsAnnounce) {
+    struct Case {
+        const char* input;
+        bool complete;
+    };
+    const Case cases[] = {
+        {"2\n2\ny\nn\n0\n", false},               // in the points of a curve
+        {"1\n1\ny\nn\n0\nd\n", false},            // after a directive line
+        {"2\n1\ny\nn\n0\n1\n", false},            // before the next curve's count
+        {"2\n1\ny\nn\n0\n1\n1\ny\n", false},      // in its flag lines
+        {"2\n1\ny\nn\n0\n1\n-1\n1\n2\n", false},  // in its label
+        {"1\n-1\n1\n", false},                    // in the first curve's label
+        // Huge counts on a tiny file end at once.
+        {"2147483647\n1\ny\nn\n0\n1\n", false},
+        {"1\n2147483647\ny\nn\n0\n1\n", false},
+        // Text after the last point is ignored.
+        {"1\n1\ny\nn\n0\n1\nmore text\n", true},
+        {"1\n1\ny\nn\n0\n1", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        auto r = convert(crlf(c.input), {"0", "0", "1", "1"});
+        if (c.complete) {
+            EXPECT_EQ(r.run.exit_code, 0);
+            EXPECT_EQ(r.run.screen, "");
+            EXPECT_EQ(parse(r.output, 2).curves.size(), 38u);
+        } else {
+            EXPECT_EQ(r.run.exit_code, 1);
+            EXPECT_EQ(
+                r.run.screen,
+                "Error: the data file ends before the end of the data its header announces.\r\n");
+        }
+    }
 }
 
 }  // namespace

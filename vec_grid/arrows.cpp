@@ -6,29 +6,35 @@
 #include "dialogue.h"
 #include "numtext.h"
 #include "platform/files.h"
+#include "plotfile.h"
 #include "realfmt.h"
 
 namespace {
 
-// Calls visit(row, column, re, im) for every element, row by row. The real
-// parts of a row are read through a second position in the file while the
-// main one reads the imaginary parts, so memory does not grow with the
-// matrix, however wide.
+// Calls visit(row, column, re, im) for every element, row by row. Two
+// positions go through the body together: one reads the real parts of a row
+// and passes over its imaginary parts, the other passes over the real parts
+// and reads the imaginary ones, so memory does not grow with the matrix,
+// however wide. A body that ends before the last element ends the program;
+// after a remembered failure (the numbers then read as nothing) the pass just
+// stops.
 template <typename Visit>
 void for_each_element(TextFile& input, MatrixShape shape, Visit visit) {
     const std::int32_t rows = shape.lines / 2;
-    const std::size_t buffer =
-        std::clamp<std::size_t>(std::size_t(std::max(shape.columns, 0)) * 32, 512, 1 << 16);
+    const std::int64_t columns = shape.columns;
+    auto fail = [] {
+        if (io::remembered() == 0) end_with_short_body();
+    };
     TextFile real_parts;
+    real_parts.open_view(input, input.tell(), 1 << 16);
     for (std::int32_t r = 1; r <= rows; ++r) {
-        std::uint64_t start = input.tell();
-        for (std::int32_t j = 0; j < shape.columns; ++j) input.skip_number_line();
-        real_parts.open_view(input, start, buffer);
+        if (input.skip_number_lines(columns) != columns) return fail();
         for (std::int32_t j = 1; j <= shape.columns; ++j) {
-            Real6 re = read_real_line(real_parts);
-            Real6 im = read_real_line(input);
-            visit(r, j, re, im);
+            double re, im;
+            if (!read_real_line(real_parts, re) || !read_real_line(input, im)) return fail();
+            visit(r, j, Real6(re), Real6(im));
         }
+        if (r < rows) real_parts.skip_number_lines(columns);
     }
 }
 

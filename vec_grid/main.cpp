@@ -125,10 +125,13 @@ int main(int argc, char** argv) {
     if (shape.lines % 2 != 0)
         end_with_error({"Error: the number of lines in the input data file is not even,",
                         "as it should be for a complex data file."});
+    if (shape.columns < 1)
+        end_with_error("Error: the number of points in the input data file is less than 1.");
 
     // The first pass finds the largest magnitude (the decibel scale does not
-    // use it). A number it cannot read is remembered and reported when the
-    // header is read again, before anything is written.
+    // use it) and ends the program if the body is short. A number it cannot
+    // read is remembered and reported when the header is read again, before
+    // anything is written.
     Real6 largest = 0.0;
     {
         io::Unchecked quiet;

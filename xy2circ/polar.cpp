@@ -58,40 +58,55 @@ void write_real(TextFile& output, double value) {
 }
 void write_integer(TextFile& output, long long value) { output.write_line(format_integer(value)); }
 
-void copy_lines(TextFile& input, TextFile& output, int count) {
-    for (int i = 0; i < count; ++i) output.write_line(input.read_line());
+// Every line the header and the point counts announce must be there.
+void require_line(TextFile& input) {
+    if (input.eof()) end_with_short_body();
 }
 
-bool is_directive(const std::string& line) {
+void copy_lines(TextFile& input, TextFile& output, int count) {
+    for (int i = 0; i < count; ++i) {
+        require_line(input);
+        output.write_line(input.view_line());
+    }
+}
+
+bool is_directive(std::string_view line) {
     return !line.empty() && (line[0] == 'B' || line[0] == 'b' || line[0] == 'D' || line[0] == 'd');
 }
 
 // The number of the next number line; up to two directive lines before it
 // are passed over.
 double read_number_line(TextFile& input) {
-    static std::string line, rest;  // reused: the body is read in long runs
-    line = input.read_line();
-    for (int skipped = 0; skipped < 2 && is_directive(line); ++skipped) line = input.read_line();
-    rest = line;
+    std::string_view line;
+    for (int skipped = 0;; ++skipped) {
+        require_line(input);
+        line = input.view_line();
+        if (skipped == 2 || !is_directive(line)) break;
+    }
+    std::string_view rest = line;
     int error;
-    double value = next_number(rest, error);
+    double value = take_number(rest, error);
     if (error != 0)
         end_with_error({"Error in input data file: the line", line, "is not a valid number."});
     return value;
+}
+
+std::int32_t copy_count(TextFile& input, TextFile& output) {
+    std::int32_t count;
+    if (!read_integer_line(input, count)) end_with_short_body();
+    write_integer(output, count);
+    return count;
 }
 
 // After a point count of -1: the curve label (x, y and text) copied through,
 // then the real point count, written and returned.
 std::int32_t copy_label_and_count(TextFile& input, TextFile& output) {
     copy_lines(input, output, 3);
-    std::int32_t count = read_integer_line(input);
-    write_integer(output, count);
-    return count;
+    return copy_count(input, output);
 }
 
 std::int32_t copy_point_count(TextFile& input, TextFile& output) {
-    std::int32_t count = read_integer_line(input);
-    write_integer(output, count);
+    std::int32_t count = copy_count(input, output);
     return count == -1 ? copy_label_and_count(input, output) : count;
 }
 
@@ -138,8 +153,10 @@ public:
         for (std::int32_t i = 1; i <= curves; ++i) {
             output_.write_line("y");
             output_.write_line("n");
-            input.skip_line();
-            input.skip_line();
+            for (int flag = 0; flag < 2; ++flag) {
+                require_line(input);
+                input.skip_line();
+            }
             if (i > 1) output_.write_line("dotted " + format_integer(kLinePatterns[(i - 1) % 8]));
             for (std::int32_t k = 0; k < points; ++k) {
                 double angle = read_number_line(input);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -235,6 +236,22 @@ void TextFile::open_view(const TextFile& base, std::uint64_t offset, std::size_t
     at_physical_end_ = base.fd_ < 0;
 }
 
+void TextFile::open_output_view(TextFile& base, std::uint64_t offset, std::size_t buffer_size) {
+    if (fd_ >= 0) close();
+    name_ = base.name_;
+    if (!base.start("writing", false)) return;
+    base.flush();
+    open_as(base.fd_, false, offset);
+    owns_fd_ = false;
+    chunk_ = buffer_size;
+    track(this, true);
+}
+
+bool TextFile::writes_at_offsets() const {
+    struct stat st;
+    return fd_ >= 0 && !input_ && fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
+}
+
 void TextFile::rewrite() {
     if (io::remembered()) return check("creating");
     if (fd_ >= 0) close();
@@ -246,6 +263,7 @@ void TextFile::rewrite() {
     } else {
         open_as(fd, false, 0);
         owns_fd_ = true;
+        chunk_ = kDefaultChunk;
         track(this, true);
     }
     check("creating");
@@ -261,31 +279,35 @@ void TextFile::close() {
     pos_ = 0;
 }
 
-int TextFile::peek() {
-    if (pos_ < buffer_.size()) return static_cast<unsigned char>(buffer_[pos_]);
-    if (at_physical_end_) return -1;
-    buffer_.resize(chunk_);
+bool TextFile::refill() {
+    if (at_physical_end_) return false;
+    buffer_.erase(0, pos_);
     pos_ = 0;
+    const std::size_t kept = buffer_.size();
+    buffer_.resize(kept + chunk_);
+    char* into = buffer_.data() + kept;
     ssize_t n;
-    do n = ::pread(fd_, buffer_.data(), chunk_, static_cast<off_t>(file_offset_));
+    do n = ::pread(fd_, into, chunk_, static_cast<off_t>(file_offset_));
     while (n < 0 && errno == EINTR);
     if (n < 0 && errno == ESPIPE) {  // a pipe or a terminal: read it as it comes
-        do n = ::read(fd_, buffer_.data(), chunk_);
+        do n = ::read(fd_, into, chunk_);
         while (n < 0 && errno == EINTR);
     }
-    if (n > 0) file_offset_ += static_cast<std::uint64_t>(n);
     if (n < 0) {
-        buffer_.clear();
+        buffer_.resize(kept);
         io::fail(dos::error_from_errno(errno, name_));
         at_physical_end_ = true;
-        return -1;
+        return false;
     }
-    buffer_.resize(static_cast<std::size_t>(n));
-    if (n == 0) {
-        at_physical_end_ = true;
-        return -1;
-    }
-    return static_cast<unsigned char>(buffer_[0]);
+    file_offset_ += static_cast<std::uint64_t>(n);
+    buffer_.resize(kept + static_cast<std::size_t>(n));
+    if (n == 0) at_physical_end_ = true;
+    return n > 0;
+}
+
+int TextFile::peek() {
+    if (pos_ < buffer_.size() || refill()) return static_cast<unsigned char>(buffer_[pos_]);
+    return -1;
 }
 
 bool TextFile::eof() {
@@ -296,24 +318,37 @@ bool TextFile::eof() {
 }
 
 namespace {
+
 bool ends_token(unsigned char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == kCtrlZ;
 }
+bool is_blank_or_line_end(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The first CR, LF or Ctrl-Z in [p, end), or end. The search looks at a
+// window that doubles as it goes, so that a line costs about its own length
+// whichever of the line ends the file uses.
+const char* find_line_end(const char* p, const char* end) {
+    for (std::size_t window = 128; p < end; window *= 2) {
+        const char* stop = end - p > static_cast<std::ptrdiff_t>(window) ? p + window : end;
+        for (int c : {int{'\n'}, int{'\r'}, kCtrlZ})
+            if (const void* q = std::memchr(p, c, static_cast<std::size_t>(stop - p)))
+                stop = static_cast<const char*>(q);
+        if (stop < end && (*stop == '\r' || *stop == '\n' || *stop == kCtrlZ)) return stop;
+        p = stop;
+    }
+    return end;
+}
+
 }  // namespace
 
-// Moves past the end of the current line; with keep, the line's first 255
-// characters are appended to it.
-void TextFile::scan_line(std::string* keep) {
+// Moves past the end of the current line.
+void TextFile::scan_line() {
     for (;;) {
         if (peek() < 0) return;
         const char* begin = buffer_.data() + pos_;
-        const char* end = buffer_.data() + buffer_.size();
-        const char* p = begin;
-        while (p < end && *p != '\r' && *p != '\n' && *p != kCtrlZ) ++p;
-        if (keep && keep->size() < kMaxLine)
-            keep->append(begin, std::min<std::size_t>(p - begin, kMaxLine - keep->size()));
+        const char* p = find_line_end(begin, buffer_.data() + buffer_.size());
         pos_ += static_cast<std::size_t>(p - begin);
-        if (p == end) continue;  // the line goes on in the next chunk
+        if (pos_ == buffer_.size()) continue;  // the line goes on in the next chunk
         if (*p == kCtrlZ) return;
         ++pos_;
         if (*p == '\r' && peek() == '\n') ++pos_;
@@ -321,56 +356,96 @@ void TextFile::scan_line(std::string* keep) {
     }
 }
 
-std::string TextFile::read_line() {
-    std::string line;
-    if (!start("reading", true)) return line;
-    scan_line(&line);
+std::string_view TextFile::view_line(std::size_t limit) {
+    if (!start("reading", true)) return {};
+    if (peek() < 0) {
+        check("reading");
+        return {};
+    }
+    // n counts the bytes of the line found so far, from pos_; a refill keeps
+    // them and only moves them to the start of the buffer.
+    std::size_t n = 0;
+    for (;;) {
+        const char* begin = buffer_.data() + pos_;
+        const char* end = buffer_.data() + buffer_.size();
+        const char* p = find_line_end(begin + n, end);
+        n = static_cast<std::size_t>(p - begin);
+        // A CR as the last byte read may have its LF in the next chunk.
+        bool complete = p < end && !(*p == '\r' && p + 1 == end && !at_physical_end_);
+        if (complete || n > limit) break;
+        if (!refill()) break;  // the physical end ends the line
+    }
+    if (n > limit) {  // a long line: its start is kept, the rest skipped
+        held_.assign(buffer_.data() + pos_, limit);
+        pos_ += n;
+        scan_line();
+        check("reading");
+        return held_;
+    }
+    std::string_view line(buffer_.data() + pos_, n);
+    pos_ += n;
+    if (pos_ < buffer_.size() && buffer_[pos_] != kCtrlZ) {
+        if (buffer_[pos_++] == '\r' && pos_ < buffer_.size() && buffer_[pos_] == '\n') ++pos_;
+    }
     check("reading");
     return line;
 }
 
 void TextFile::skip_line() {
     if (!start("reading", true)) return;
-    scan_line(nullptr);
+    scan_line();
     check("reading");
 }
 
-std::string TextFile::read_token() {
-    std::string token;
-    read_token(token);
-    return token;
+void TextFile::skip_blanks_and_line_ends() {
+    for (;;) {
+        while (pos_ < buffer_.size() && is_blank_or_line_end(buffer_[pos_])) ++pos_;
+        if (pos_ < buffer_.size() || !refill()) return;
+    }
 }
 
-void TextFile::skip_number_line() {
-    if (!start("reading", true)) return;
-    int c;
-    while ((c = peek()) == ' ' || c == '\t' || c == '\r' || c == '\n') ++pos_;
-    scan_line(nullptr);
-    check("reading");
-}
-
-void TextFile::read_token(std::string& token) {
-    token.clear();
-    if (!start("reading", true)) return;
-    int c;
-    while ((c = peek()) == ' ' || c == '\t' || c == '\r' || c == '\n') ++pos_;
-    while (peek() >= 0) {
-        const char* begin = buffer_.data() + pos_;
-        const char* end = buffer_.data() + buffer_.size();
-        const char* p = begin;
-        while (p < end && !ends_token(static_cast<unsigned char>(*p))) ++p;
-        if (token.size() < kMaxLine)
-            token.append(begin, std::min<std::size_t>(p - begin, kMaxLine - token.size()));
-        pos_ += static_cast<std::size_t>(p - begin);
-        if (p < end) break;
+std::int64_t TextFile::skip_number_lines(std::int64_t count) {
+    if (!start("reading", true)) return 0;
+    std::int64_t done = 0;
+    for (; done < count; ++done) {
+        skip_blanks_and_line_ends();
+        if (pos_ >= buffer_.size() || buffer_[pos_] == kCtrlZ) break;
+        scan_line();
     }
     check("reading");
+    return done;
+}
+
+std::string_view TextFile::view_token() {
+    if (!start("reading", true)) return {};
+    skip_blanks_and_line_ends();
+    std::size_t n = 0;  // the token's bytes found so far, from pos_
+    for (;;) {
+        const char* begin = buffer_.data() + pos_;
+        const std::size_t available = buffer_.size() - pos_;
+        while (n < available && n < kMaxLine && !ends_token(static_cast<unsigned char>(begin[n])))
+            ++n;
+        if (n < available || n == kMaxLine || !refill()) break;
+    }
+    if (n == kMaxLine) {
+        // A token of 255 characters or more: its start is kept, the rest
+        // skipped.
+        held_.assign(buffer_.data() + pos_, n);
+        pos_ += n;
+        while (peek() >= 0 && !ends_token(static_cast<unsigned char>(buffer_[pos_]))) ++pos_;
+        check("reading");
+        return held_;
+    }
+    std::string_view token(buffer_.data() + pos_, n);
+    pos_ += n;
+    check("reading");
+    return token;
 }
 
 void TextFile::write(std::string_view text) {
     if (!start("writing", false)) return;
     buffer_.append(text);
-    if (buffer_.size() >= kDefaultChunk) flush();
+    if (buffer_.size() >= chunk_) flush();
 }
 
 void TextFile::end_line() { write("\r\n"); }
@@ -380,7 +455,11 @@ void TextFile::flush() {
     if (io::remembered()) return check("writing");
     std::size_t done = 0;
     while (done < buffer_.size()) {
-        ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+        // A view writes at its own offset; the file's own writes go on at
+        // the end of what it has written.
+        ssize_t n = owns_fd_ ? ::write(fd_, buffer_.data() + done, buffer_.size() - done)
+                             : ::pwrite(fd_, buffer_.data() + done, buffer_.size() - done,
+                                        static_cast<off_t>(file_offset_ + done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             io::fail(dos::error_from_errno(n < 0 ? errno : ENOSPC, name_, true));
@@ -388,6 +467,7 @@ void TextFile::flush() {
         }
         done += static_cast<std::size_t>(n);
     }
+    file_offset_ += done;
     buffer_.clear();
     check("writing");
 }
