@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 
 #include "realfmt.h"
 #include "testkit.h"
@@ -252,6 +253,19 @@ TEST(Col2Xy, RowsAreTakenWhole) {
         EXPECT_EQ(r.run.screen, "Error: a row of the input file holds more than 4096 numbers.\r\n");
         EXPECT_EQ(r.output, "");
     }
+}
+
+TEST(Col2Xy, SetsWrittenIntoAPipe) {
+    // An output that takes no writes at an offset gets the same sets.
+    testkit::TempDir dir;
+    dir.write("table.dat", five_columns);
+    ASSERT_EQ(mkfifo((dir / "out.dat").c_str(), 0600), 0);
+    std::string piped;
+    std::thread reader([&] { piped = testkit::read_file(dir / "out.dat"); });
+    auto run = testkit::run("Col2Xy", {"table", "out"}, "", dir.path());
+    reader.join();
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(piped, crlf("2\n" + set({1, 2, 6, 7, 11, 12}) + set({3, 4, 8, 9, 13, 14})));
 }
 
 TEST(Col2Xy, HelpAndFiles) {

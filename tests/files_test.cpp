@@ -35,6 +35,47 @@ TEST(TextFile, LineEndsCtrlZAndTokens) {
     EXPECT_EQ(read_real(f), 0);  // at the end a number reads as 0
 }
 
+TEST(TextFile, LinesAndTokensAcrossTheEndsOfTheReadingBuffer) {
+    // Lines of every length up to 300 characters with each kind of line end,
+    // read through buffers smaller and larger than they are.
+    const char* const ends[] = {"\r\n", "\n", "\r"};
+    std::string text;
+    std::vector<std::string> lines;
+    for (int i = 0; i < 600; ++i) {
+        lines.push_back(
+            std::string(static_cast<std::size_t>(i % 301), static_cast<char>('a' + i % 26)));
+        text += lines.back() + ends[i % 3];
+    }
+    std::string tokens;
+    for (int i = 1; i <= 300; ++i)
+        tokens += std::string(static_cast<std::size_t>(i), '7') + (i % 2 ? " \t" : "\r\n\n");
+    testkit::TempDir dir;
+    dir.write("lines.txt", text);
+    dir.write("tokens.txt", tokens);
+    for (std::size_t buffer : {16, 64, 255, 256, 1000, 1 << 16}) {
+        SCOPED_TRACE("buffer " + std::to_string(buffer));
+        TextFile base(dir / "lines.txt"), f;
+        base.reset();
+        f.open_view(base, 0, buffer);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (i % 2)
+                EXPECT_EQ(f.view_line(TextFile::no_limit), lines[i]) << i;
+            else
+                EXPECT_EQ(f.view_line(), lines[i].substr(0, 255)) << i;
+        }
+        EXPECT_TRUE(f.eof());
+
+        f.open_view(base, 0, buffer);
+        EXPECT_EQ(f.skip_number_lines(1000), 598);  // the two empty lines hold no number
+        TextFile numbers(dir / "tokens.txt");
+        numbers.reset();
+        f.open_view(numbers, 0, buffer);
+        for (std::size_t i = 1; i <= 300; ++i)
+            EXPECT_EQ(f.view_token(), std::string(std::min<std::size_t>(i, 255), '7'));
+        EXPECT_EQ(f.view_token(), "");
+    }
+}
+
 TEST(TextFile, WritesCrLf) {
     testkit::TempDir dir;
     TextFile f(dir / "o.txt");

@@ -283,14 +283,17 @@ bool TextFile::refill() {
     if (at_physical_end_) return false;
     buffer_.erase(0, pos_);
     pos_ = 0;
+    // The buffer keeps its size of chunk_ bytes unless a line longer than
+    // that makes it grow.
     const std::size_t kept = buffer_.size();
-    buffer_.resize(kept + chunk_);
+    const std::size_t wanted = kept < chunk_ ? chunk_ - kept : chunk_;
+    buffer_.resize(kept + wanted);
     char* into = buffer_.data() + kept;
     ssize_t n;
-    do n = ::pread(fd_, into, chunk_, static_cast<off_t>(file_offset_));
+    do n = ::pread(fd_, into, wanted, static_cast<off_t>(file_offset_));
     while (n < 0 && errno == EINTR);
     if (n < 0 && errno == ESPIPE) {  // a pipe or a terminal: read it as it comes
-        do n = ::read(fd_, into, chunk_);
+        do n = ::read(fd_, into, wanted);
         while (n < 0 && errno == EINTR);
     }
     if (n < 0) {
@@ -324,10 +327,17 @@ bool ends_token(unsigned char c) {
 }
 bool is_blank_or_line_end(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-// The first CR, LF or Ctrl-Z in [p, end), or end. The search looks at a
-// window that doubles as it goes, so that a line costs about its own length
-// whichever of the line ends the file uses.
+// The first CR, LF or Ctrl-Z in [p, end), or end. Past its first bytes the
+// search looks at a window that doubles as it goes, so that a line costs
+// about its own length whichever of the line ends the file uses.
+bool is_line_end(char c) {
+    return static_cast<unsigned char>(c) <= kCtrlZ && (c == '\r' || c == '\n' || c == kCtrlZ);
+}
+
 const char* find_line_end(const char* p, const char* end) {
+    // Most lines are short number lines: their bytes are looked at one by one.
+    for (const char* stop = end - p > 32 ? p + 32 : end; p < stop; ++p)
+        if (is_line_end(*p)) return p;
     for (std::size_t window = 128; p < end; window *= 2) {
         const char* stop = end - p > static_cast<std::ptrdiff_t>(window) ? p + window : end;
         for (int c : {int{'\n'}, int{'\r'}, kCtrlZ})
