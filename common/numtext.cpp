@@ -1,10 +1,12 @@
 #include "numtext.h"
 
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "platform/files.h"
@@ -27,6 +29,23 @@ std::size_t skip_blanks(std::string_view text) {
 }
 
 int position(std::size_t index) { return static_cast<int>(index) + 1; }
+
+// Whether the eight characters at p are all digits; if so, value is their
+// number. All eight are looked at in one 64-bit word.
+bool eight_digits(const char* p, std::uint64_t& value) {
+    if constexpr (std::endian::native != std::endian::little) return false;
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    constexpr std::uint64_t high = 0xF0F0F0F0F0F0F0F0;
+    if (((v & high) | (((v + 0x0606060606060606) & high) >> 4)) != 0x3333333333333333) return false;
+    v -= 0x3030303030303030;
+    v = v * 10 + (v >> 8);  // pairs of digits
+    v = ((v & 0x000000FF000000FF) * (100 + (1000000ULL << 32)) +
+         ((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32))) >>
+        32;
+    value = v & 0xFFFFFFFF;
+    return true;
+}
 
 }  // namespace
 
@@ -77,11 +96,34 @@ int parse_real(std::string_view text, double& value) {
         if (mantissa != 0 || c != '0') ++significant;
         if (significant <= 19) mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
     };
+    // Runs of eight digits that all count are taken at once.
+    auto take_eight = [&] {
+        std::uint64_t eight;
+        if (mantissa == 0 || significant > 11 || i + 8 > text.size() ||
+            !eight_digits(text.data() + i, eight))
+            return false;
+        mantissa = mantissa * 100000000 + eight;
+        significant += 8;
+        i += 8;
+        return true;
+    };
     std::size_t digits = 0;
-    while (i < text.size() && is_digit(text[i])) take(text[i++]), ++digits;
+    while (i < text.size() && is_digit(text[i])) {
+        if (take_eight()) {
+            digits += 8;
+            continue;
+        }
+        take(text[i++]), ++digits;
+    }
     if (i < text.size() && text[i] == '.') {
         ++i;
-        while (i < text.size() && is_digit(text[i])) take(text[i++]), ++digits, ++decimals;
+        while (i < text.size() && is_digit(text[i])) {
+            if (take_eight()) {
+                digits += 8, decimals += 8;
+                continue;
+            }
+            take(text[i++]), ++digits, ++decimals;
+        }
     }
     if (digits == 0) return position(i);
     int exponent = 0;
@@ -140,8 +182,18 @@ int parse_real(std::string_view text, double& value) {
 
 namespace {
 
-bool starts_number(char c) { return c == '+' || c == '-' || c == '.' || is_digit(c); }
-bool in_token(char c) { return starts_number(c) || c == 'E' || c == 'e'; }
+// The characters that can begin a number and those that can be part of one,
+// looked up in one table: free-form lines are scanned a character at a time.
+constexpr unsigned char kStartsNumber = 1, kInToken = 2;
+constexpr auto kCharClasses = [] {
+    std::array<unsigned char, 256> classes{};
+    for (unsigned char c : {'+', '-', '.', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9'})
+        classes[c] = kStartsNumber | kInToken;
+    classes['E'] = classes['e'] = kInToken;
+    return classes;
+}();
+bool starts_number(char c) { return kCharClasses[static_cast<unsigned char>(c)] & kStartsNumber; }
+bool in_token(char c) { return kCharClasses[static_cast<unsigned char>(c)] & kInToken; }
 
 double next_number(std::string_view& line, int& error, bool strict) {
     if (!strict && line.empty()) line = "0";
@@ -151,17 +203,19 @@ double next_number(std::string_view& line, int& error, bool strict) {
            (!starts_number(line[i]) ||
             (line[i] == '.' && (i + 1 >= line.size() || !is_digit(line[i + 1])))))
         ++i;
+    // The token's end; on the way, whether it holds two letters E in a row.
+    auto is_e = [](char c) { return c == 'E' || c == 'e'; };
+    bool double_e = false;
     std::size_t end = i;
-    while (end < line.size() && in_token(line[end])) ++end;
+    for (; end < line.size() && in_token(line[end]); ++end)
+        if (end > i && is_e(line[end]) && is_e(line[end - 1])) double_e = true;
     std::string_view raw(line.data() + i, end - i);
 
     // Most tokens need none of the repairs below: they are converted as they
     // stand (the letter case of E does not matter to the conversion).
-    auto is_e = [](char c) { return c == 'E' || c == 'e'; };
     bool plain = !raw.empty() && raw[0] != '.' &&
-                 !(raw.size() >= 2 && raw[0] == '-' && raw[1] == '.') && !is_e(raw.back());
-    for (std::size_t k = 1; plain && k < raw.size(); ++k)
-        plain = !(is_e(raw[k]) && is_e(raw[k - 1]));
+                 !(raw.size() >= 2 && raw[0] == '-' && raw[1] == '.') && !is_e(raw.back()) &&
+                 !double_e;
     if (plain) {
         double value;
         error = parse_real(raw, value);

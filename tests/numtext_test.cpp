@@ -1,7 +1,10 @@
 #include "numtext.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <random>
+#include <string>
 
 namespace {
 
@@ -84,6 +87,27 @@ TEST(RealText, ConvertsOrReportsWhereItStopped) {
         double value = -1;
         EXPECT_EQ(parse_real(c.text, value), c.error) << c.text;
         EXPECT_EQ(value, c.value) << c.text;
+    }
+}
+
+TEST(RealText, AgreesWithTheCorrectlyRoundedConversion) {
+    // Random mantissas of 1 to 30 digits, leading zeros and points anywhere,
+    // exponents from -330 to 330.
+    std::mt19937_64 random(13);
+    for (int n = 0; n < 200000; ++n) {
+        std::string text = random() % 2 ? "-" : "";
+        text.append(random() % 4, '0');
+        int length = 1 + static_cast<int>(random() % 30);
+        int point = static_cast<int>(random() % (length + 1));
+        for (int k = 0; k < length; ++k) {
+            if (k == point) text += '.';
+            text += static_cast<char>('0' + random() % 10);
+        }
+        if (random() % 2) text += "E" + std::to_string(static_cast<int>(random() % 661) - 330);
+        double value = -1, expected = std::strtod(text.c_str(), nullptr);
+        if (std::isinf(expected)) continue;
+        ASSERT_EQ(parse_real(text, value), 0) << text;
+        ASSERT_EQ(value, expected) << text;
     }
 }
 
