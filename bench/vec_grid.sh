@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Vec_Grid on generated complex matrices of 500 x 500 and 125,000 x 1 on the
 # linear scale, against an awk program doing the same arithmetic in two passes
-# and writing the same arrows with printf, and against the I/O floor; then the
-# peak memory of Vec_Grid at 1x, 4x and 16x of a 125 x 125 matrix.
+# and writing the same arrows with printf, Miller doing the same (when
+# installed), and against the I/O floor; then the peak memory of Vec_Grid at
+# 1x, 4x and 16x of a 125 x 125 matrix.
 set -euo pipefail
 bin=$1
 work=$(mktemp -d)
@@ -42,6 +43,41 @@ NR == FNR { if (!imag) re[j] = $1; else { m = sqrt(re[j] * re[j] + $1 * $1); if 
 }
 AWK
 
+# The same arrows by Miller, reading the file twice as awk does.
+cat > "$work/arrows.mlr" <<'MLR'
+begin { @largest = 0; @n = 0; @re = {} }
+subr p(num v) { print fmtnum(v, "% .10le") . "\r" }
+if (FNR <= 3) {
+  if (FILENUM == 2) { print $1 . "\r" }
+} elif (FNR == 4) {
+  @lines = $1;
+} elif (FNR == 5) {
+  @cols = $1; @rows = @lines // 2;
+  if (FILENUM == 2) {
+    big = @rows > @cols ? @rows : @cols; s = @largest > 0 ? 0.5 / @largest : 1;
+    @sx = @cols * s / big; @sy = @lines * s / big / 2;
+    print (@lines * @cols // 2) . "\r\n5\r";
+  }
+} else {
+  k = FNR - 6; r = k // (2 * @cols); j = k % @cols; imag = (k // @cols) % 2;
+  if (FILENUM == 1) {
+    if (imag == 0) { @re[j] = $1 } else { m = sqrt(@re[j] * @re[j] + $1 * $1); if (m > @largest) { @largest = m } }
+  } elif (imag == 0) {
+    @re[j] = $1;
+  } else {
+    x = @re[j]; y = $1; x0 = j + 1; y0 = @rows - r;
+    dx = x * @sx; dy = y * @sy; q = y * @sx; pp = x * @sy;
+    if (@n > 0) { print "5\r" }
+    @n += 1;
+    print "y\r\nn\r";
+    call p(x0); call p(y0); call p(x0 + dx); call p(y0 + dy);
+    call p(x0 + dx - (0.25 * dx - 0.075 * q)); call p(y0 + dy - (0.25 * dy + 0.075 * pp));
+    call p(x0 + dx); call p(y0 + dy);
+    call p(x0 + dx - (0.25 * dx + 0.075 * q)); call p(y0 + dy - (0.25 * dy - 0.075 * pp));
+  }
+}
+MLR
+
 run() {  # rows columns
   local input=$work/in-$1-$2.dat
   generate "$1" "$2" "$input"
@@ -55,9 +91,12 @@ run() {  # rows columns
     $1 ~ /E/ && $2 ~ /E/ { if (abs($1 - $2) > 1e-10 * abs($2) + 1e-12) bad++; next }
     $1 != $2 { bad++ }
     END { exit bad > 0 }' && same=yes || same=no
-  compare "Vec_Grid $1 x $2" "$program" \
-    awk "awk -f '$work/arrows.awk' '$input' '$input' > '$work/awk.dat'" \
-    floor "$(floor_command "$input" "$(wc -c < "$work/ours.dat")" "$work/floor.dat")"
+  local -a peers=(awk "awk -f '$work/arrows.awk' '$input' '$input' > '$work/awk.dat'")
+  if has_miller; then
+    peers+=(mlr "mlr --inidx --ifs tab put -q -f '$work/arrows.mlr' '$input' '$input' > '$work/mlr.dat'")
+  fi
+  peers+=(floor "$(floor_command "$input" "$(wc -c < "$work/ours.dat")" "$work/floor.dat")")
+  compare "Vec_Grid $1 x $2" "$program" "${peers[@]}"
   echo "  (same arrows as awk: $same)"
 }
 

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Xy2Circ on a generated scatter file of 10 curves x 100,000 (angle, magnitude)
 # points on the 10 dB scale, against an awk program doing the same arithmetic
-# (decibels, sine and cosine) and writing the same values with printf, and
-# against the I/O floor; then the peak memory of Xy2Circ at 1x, 4x and 16x of
-# 6,250 points a curve.
+# (decibels, sine and cosine) and writing the same values with printf, Miller
+# doing the same (when installed), and against the I/O floor; then the peak
+# memory of Xy2Circ at 1x, 4x and 16x of 6,250 points a curve.
 set -euo pipefail
 bin=$1
 work=$(mktemp -d)
@@ -57,6 +57,58 @@ END {
 }
 AWK
 
+# The same plot by Miller (every value in the wide form of a double).
+cat > "$work/polar.mlr" <<'MLR'
+begin {
+  @pi = 3.14159265358979324; @hp = @pi / 2; @n = 4; @step = 10; @min = -40;
+  @pattern = [255, 170, 238, 252, 204, 250, 246, 250];
+  @flags = 0; @count = 0; @have = 0; @done = 0; @curve = 1; @a = 0;
+}
+subr point(num r, num t) {
+  print fmtnum(r * sin(@hp - t), "% .14le") . "\r\n" . fmtnum(r * cos(@hp - t), "% .14le") . "\r";
+}
+if (NR <= 3) {
+  print $1 . "\r";
+} elif (NR == 4) {
+  @curves = $1; print (@curves + 36 + @n) . "\r";
+} elif (NR == 5) {
+  @points = $1; print @points . "\r\ny\r\nn\r"; @flags = 2;
+} elif (@flags > 0) {
+  @flags -= 1;
+} elif (@count == 1) {
+  @points = $1; @curve += 1;
+  print @points . "\r\ny\r\nn\r\ndotted " . @pattern[(@curve - 1) % 8 + 1] . "\r";
+  @count = 0; @flags = 2;
+} elif (@have == 0) {
+  @a = $1; @have = 1;
+} else {
+  @have = 0; m = $1;
+  v = m > 0 ? 10 * log10(m) : @min;
+  r = v - @min; if (r < 0) { r = 0 }
+  call point(r, @pi * @a / 180);
+  @done += 1;
+  if (@done == @points) { @done = 0; if (@curve < @curves) { @count = 1 } }
+}
+end {
+  R = 1.2 * @n * @step;
+  for (int k = 0; k < 36; k += 1) {
+    t = @pi * 10 * k / 180;
+    if (k % 3 == 0) {
+      print "-1\r\n" . fmtnum(1.05 * R * sin(@hp - t) - @n * 0.03 * @step, "% .14le") . "\r\n"
+        . fmtnum(1.05 * R * cos(@hp - t), "% .14le") . "\r\n" . (10 * k) . "\r";
+    }
+    if (k % 9 != 0) { print "-2\r\n-3\r\n1\r" }
+    print "2\r\ny\r\nn\r";
+    call point(0, t); call point(R, t);
+  }
+  for (int c = 1; c <= @n; c += 1) {
+    print "-1\r\n" . fmtnum(@n * 0.01 * @step, "% .14le") . "\r\n" . fmtnum(@n * 0.03 * @step + c * @step, "% .14le")
+      . "\r\n" . fmtnum(@min + c * @step, "%.1lf") . "\r\n-3\r\n1\r\n361\r\ny\r\nn\r";
+    for (int a = 0; a <= 360; a += 1) { call point(c * @step, @pi * a / 180) }
+  }
+}
+MLR
+
 generate 100000 "$work/big.dat"
 program="'$bin/Xy2Circ' '$work/big.dat' '$work/ours.dat' 1 -40 4 10 /deg"
 rm -f "$work/ours.dat"
@@ -69,9 +121,12 @@ paste "$work/ours.dat" "$work/awk.dat" | tr -d '\r' | awk -F '\t' '
   $1 != $2 { bad++ }
   END { exit bad > 0 }' && same=yes || same=no
 # The output exists after the first run: each run is told to overwrite it.
-compare "Xy2Circ 10 x 100000" "echo y | $program" \
-  awk "awk -f '$work/polar.awk' '$work/big.dat' > '$work/awk.dat'" \
-  floor "$(floor_command "$work/big.dat" "$(wc -c < "$work/ours.dat")" "$work/floor.dat")"
+peers=(awk "awk -f '$work/polar.awk' '$work/big.dat' > '$work/awk.dat'")
+if has_miller; then
+  peers+=(mlr "mlr --inidx --ifs tab put -q -f '$work/polar.mlr' '$work/big.dat' > '$work/mlr.dat'")
+fi
+peers+=(floor "$(floor_command "$work/big.dat" "$(wc -c < "$work/ours.dat")" "$work/floor.dat")")
+compare "Xy2Circ 10 x 100000" "echo y | $program" "${peers[@]}"
 echo "  (same plot as awk: $same)"
 
 for scale in 1 4 16; do
