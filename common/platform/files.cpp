@@ -327,18 +327,11 @@ bool ends_token(unsigned char c) {
 }
 bool is_blank_or_line_end(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-// The first CR, LF or Ctrl-Z in [p, end), or end. Past its first bytes the
+// The first CR, LF or Ctrl-Z in [p, end), or end, found with memchr. The
 // search looks at a window that doubles as it goes, so that a line costs
 // about its own length whichever of the line ends the file uses.
-bool is_line_end(char c) {
-    return static_cast<unsigned char>(c) <= kCtrlZ && (c == '\r' || c == '\n' || c == kCtrlZ);
-}
-
 const char* find_line_end(const char* p, const char* end) {
-    // Most lines are short number lines: their bytes are looked at one by one.
-    for (const char* stop = end - p > 32 ? p + 32 : end; p < stop; ++p)
-        if (is_line_end(*p)) return p;
-    for (std::size_t window = 128; p < end; window *= 2) {
+    for (std::size_t window = 64; p < end; window *= 2) {
         const char* stop = end - p > static_cast<std::ptrdiff_t>(window) ? p + window : end;
         for (int c : {int{'\n'}, int{'\r'}, kCtrlZ})
             if (const void* q = std::memchr(p, c, static_cast<std::size_t>(stop - p)))
