@@ -49,6 +49,15 @@ TEST(TextFile, LinesAndTokensAcrossTheEndsOfTheReadingBuffer) {
     std::string tokens;
     for (int i = 1; i <= 300; ++i)
         tokens += std::string(static_cast<std::size_t>(i), '7') + (i % 2 ? " \t" : "\r\n\n");
+    // Other control characters and bytes above 127 belong to a token.
+    const std::string odd_token =
+        "1\x01"
+        "2\x1b"
+        "3\xe9"
+        "4\x7f"
+        "5\x80"
+        "6.25E+0001\x1f";
+    tokens += odd_token + "\r\n";
     testkit::TempDir dir;
     dir.write("lines.txt", text);
     dir.write("tokens.txt", tokens);
@@ -72,6 +81,7 @@ TEST(TextFile, LinesAndTokensAcrossTheEndsOfTheReadingBuffer) {
         f.open_view(numbers, 0, buffer);
         for (std::size_t i = 1; i <= 300; ++i)
             EXPECT_EQ(f.view_token(), std::string(std::min<std::size_t>(i, 255), '7'));
+        EXPECT_EQ(f.view_token(), odd_token);
         EXPECT_EQ(f.view_token(), "");
     }
 }

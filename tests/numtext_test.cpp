@@ -103,7 +103,10 @@ TEST(RealText, AgreesWithTheCorrectlyRoundedConversion) {
             if (k == point) text += '.';
             text += static_cast<char>('0' + random() % 10);
         }
-        if (random() % 2) text += "E" + std::to_string(static_cast<int>(random() % 661) - 330);
+        if (random() % 2) {
+            text += 'E';
+            text += std::to_string(static_cast<int>(random() % 661) - 330);
+        }
         double value = -1, expected = std::strtod(text.c_str(), nullptr);
         if (std::isinf(expected)) continue;
         ASSERT_EQ(parse_real(text, value), 0) << text;

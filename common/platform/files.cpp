@@ -1,6 +1,7 @@
 #include "files.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -327,6 +328,29 @@ bool ends_token(unsigned char c) {
 }
 bool is_blank_or_line_end(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+// The length of the token that starts at p, at least from, at most limit.
+// Every byte that ends a token is below '!': eight bytes at a time are
+// looked at for one, and only such a byte is tested further.
+std::size_t token_length(const char* p, std::size_t from, std::size_t limit) {
+    std::size_t n = from;
+    while (n < limit) {
+        if (std::endian::native == std::endian::little && limit - n >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p + n, 8);
+            // The lowest flagged byte is exactly the first below '!'.
+            const std::uint64_t low = (word - 0x2121212121212121) & ~word & 0x8080808080808080;
+            if (low == 0) {
+                n += 8;
+                continue;
+            }
+            n += static_cast<std::size_t>(std::countr_zero(low)) / 8;
+        }
+        if (ends_token(static_cast<unsigned char>(p[n]))) break;
+        ++n;
+    }
+    return n;
+}
+
 // The first CR, LF or Ctrl-Z in [p, end), or end, found with memchr. The
 // search looks at a window that doubles as it goes, so that a line costs
 // about its own length whichever of the line ends the file uses.
@@ -349,7 +373,10 @@ void TextFile::scan_line() {
     for (;;) {
         if (peek() < 0) return;
         const char* begin = buffer_.data() + pos_;
-        const char* p = find_line_end(begin, buffer_.data() + buffer_.size());
+        // Most often the line ends right here, after the number just read.
+        const char* p = *begin == '\r' || *begin == '\n'
+                            ? begin
+                            : find_line_end(begin, buffer_.data() + buffer_.size());
         pos_ += static_cast<std::size_t>(p - begin);
         if (pos_ == buffer_.size()) continue;  // the line goes on in the next chunk
         if (*p == kCtrlZ) return;
@@ -426,8 +453,7 @@ std::string_view TextFile::view_token() {
     for (;;) {
         const char* begin = buffer_.data() + pos_;
         const std::size_t available = buffer_.size() - pos_;
-        while (n < available && n < kMaxLine && !ends_token(static_cast<unsigned char>(begin[n])))
-            ++n;
+        n = token_length(begin, n, std::min(available, kMaxLine));
         if (n < available || n == kMaxLine || !refill()) break;
     }
     if (n == kMaxLine) {
