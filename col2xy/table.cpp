@@ -50,7 +50,7 @@ void each_row(TextFile& input, Row row) {
     input.reset();
     do {
         dos_shell_option();
-        row(input.view_line(TextFile::no_limit));
+        row(input.view_line(TextFile::kNoLimit));
     } while (!input.eof());
 }
 
@@ -75,7 +75,7 @@ TableSurvey survey_table(TextFile& input) {
 namespace {
 
 // One point line pair of a set: the x and y values in the wide real form.
-constexpr std::size_t point_bytes = 2 * (23 + 2);
+constexpr std::size_t kPointBytes = 2 * (23 + 2);
 
 void write_point(TextFile& output, const Values& values, int x_column, int y_column) {
     static std::string text;  // reused: millions of values are written
@@ -121,7 +121,7 @@ void write_sets(TextFile& input, const TableSurvey& table, const Pairing& pairin
     // known offset and all of them are written in the same pass, each
     // through its own writing position.
     const std::uint64_t set_bytes =
-        heading.size() + point_bytes * static_cast<std::uint64_t>(table.rows);
+        heading.size() + kPointBytes * static_cast<std::uint64_t>(table.rows);
     const std::size_t buffer =
         std::clamp<std::size_t>((8u << 20) / std::max(sets, 1), 4096, 1 << 16);
     std::vector<TextFile> views(static_cast<std::size_t>(sets));

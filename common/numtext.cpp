@@ -36,8 +36,9 @@ bool eight_digits(const char* p, std::uint64_t& value) {
     if constexpr (std::endian::native != std::endian::little) return false;
     std::uint64_t v;
     std::memcpy(&v, p, 8);
-    constexpr std::uint64_t high = 0xF0F0F0F0F0F0F0F0;
-    if (((v & high) | (((v + 0x0606060606060606) & high) >> 4)) != 0x3333333333333333) return false;
+    constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0;
+    if (((v & kHigh) | (((v + 0x0606060606060606) & kHigh) >> 4)) != 0x3333333333333333)
+        return false;
     v -= 0x3030303030303030;
     v = v * 10 + (v >> 8);  // pairs of digits
     v = ((v & 0x000000FF000000FF) * (100 + (1000000ULL << 32)) +

@@ -74,24 +74,25 @@ public:
     }
 
 private:
-    // The next number's text into token_, past the directive lines before it;
-    // false at the end of the input.
+    // The next number's text as token_ (a view into the reading buffer, good
+    // until the next reading), past the directive lines before it; false at
+    // the end of the input.
     bool next_token() {
         for (int directives = 0;; ++directives) {
-            file_.read_token(token_);
+            token_ = file_.view_token();
             if (token_.empty()) return false;
             char c = token_[0];
             if (directives == 2 || !(c == 'B' || c == 'b' || c == 'D' || c == 'd')) return true;
-            std::string rest = file_.read_line();
+            bool dotted = token_ == "dotted" || token_ == "Dotted" || token_ == "DOTTED";
+            std::string_view rest = file_.view_line();
             std::int32_t pattern;
-            if ((token_ == "dotted" || token_ == "Dotted" || token_ == "DOTTED") &&
-                parse_integer(rest, pattern) == 0 && pattern >= 0 && pattern <= 255)
+            if (dotted && parse_integer(rest, pattern) == 0 && pattern >= 0 && pattern <= 255)
                 pattern_ = pattern;
         }
     }
 
     TextFile file_;
-    std::string token_;
+    std::string_view token_;
     int pattern_ = -1;
 };
 

@@ -246,9 +246,9 @@ TEST(Col2Xy, RowsAreTakenWhole) {
     EXPECT_EQ(r.run.exit_code, 0);
     EXPECT_TRUE(r.output.starts_with("2048\r\n2\r\ny\r\nn\r\n"));
     EXPECT_EQ(r.output.size(), 6 + 2048 * (9 + 4 * 25u));
-    for (const std::string& table :
+    for (const std::string& too_wide :
          {numbers(4097) + numbers(2), numbers(2) + numbers(2) + numbers(4097)}) {
-        r = convert(table);
+        r = convert(too_wide);
         EXPECT_EQ(r.run.exit_code, 1);
         EXPECT_EQ(r.run.screen, "Error: a row of the input file holds more than 4096 numbers.\r\n");
         EXPECT_EQ(r.output, "");

@@ -68,7 +68,7 @@ TEST(TextFile, LinesAndTokensAcrossTheEndsOfTheReadingBuffer) {
         f.open_view(base, 0, buffer);
         for (std::size_t i = 0; i < lines.size(); ++i) {
             if (i % 2)
-                EXPECT_EQ(f.view_line(TextFile::no_limit), lines[i]) << i;
+                EXPECT_EQ(f.view_line(TextFile::kNoLimit), lines[i]) << i;
             else
                 EXPECT_EQ(f.view_line(), lines[i].substr(0, 255)) << i;
         }

@@ -242,8 +242,7 @@ TEST(VecGrid, InputFaults) {
 TEST(VecGrid, BodyShorterThanItsHeaderAnnounces) {
     // Found in the first pass: nothing is written.
     for (const char* input : {"2\n2\n3\n4\n", "2\n2\n1\n2\n3\n", "4\n1\n1\n2\n", "2\n1\n1\n\n\n",
-                              "2\n1\n1\n\x1a"
-                              "2\n",
+                              "2\n1\n1\n\0322\n",  // a Ctrl-Z (octal 32) ends it
                               // Huge counts on a tiny file end at once.
                               "2147483646\n1\n1\n2\n", "2\n2147483647\n1\n2\n"}) {
         SCOPED_TRACE(input);
@@ -251,7 +250,7 @@ TEST(VecGrid, BodyShorterThanItsHeaderAnnounces) {
         EXPECT_EQ(c.run.exit_code, 1);
         EXPECT_EQ(c.run.screen,
                   "Error: the data file ends before the end of the data its header announces.\r\n");
-        EXPECT_TRUE(c.written);
+        EXPECT_TRUE(c.output_exists);
         EXPECT_EQ(c.output, "");
     }
     // Text after the last element is ignored.
@@ -269,7 +268,7 @@ TEST(VecGrid, PointCountBelowOneIsRefused) {
         EXPECT_EQ(c.run.exit_code, 1);
         EXPECT_EQ(c.run.screen,
                   "Error: the number of points in the input data file is less than 1.\r\n");
-        EXPECT_TRUE(c.written);
+        EXPECT_TRUE(c.output_exists);
         EXPECT_EQ(c.output, "");
     }
 }

@@ -128,8 +128,8 @@ public:
     bool eof();
     std::string read_line() { return std::string(view_line()); }
     // The line's first limit characters; the rest of the line is skipped.
-    // With no_limit the whole line, the buffer growing to hold it.
-    static constexpr std::size_t no_limit = std::string_view::npos;
+    // With kNoLimit the whole line, the buffer growing to hold it.
+    static constexpr std::size_t kNoLimit = std::string_view::npos;
     std::string_view view_line(std::size_t limit = kMaxLine);
     void skip_line();  // the rest of the current line
     // Skips blanks, tabs and line ends, then takes the run of characters up to
