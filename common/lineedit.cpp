@@ -50,7 +50,9 @@ void LineEditor::apply(KeyPair k) {
             text_.erase(--pos_, 1);
             redraw();
         }
-    } else if (k.key != kbd::kEnter) {
+    } else if (k.key != kbd::kEnter && k.key != kbd::kCtrlZ) {
+        // A Ctrl-Z would end the text wherever it is read again: it is no
+        // character of an edited text.
         type(static_cast<char>(k.key));
     }
 }

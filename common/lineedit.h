@@ -32,8 +32,8 @@ public:
     LineEditor(std::string text, std::size_t max_length);
     const std::string& text() const { return text_; }
     // Ins, Left, Right, Home, End and Del (27 with their scan codes) and
-    // Backspace edit; Enter and other extended keys do nothing; every other key
-    // is typed. A character that would make the text longer than its maximum
+    // Backspace edit; Enter, Ctrl-Z and other extended keys do nothing; every
+    // other key is typed. A character that would make the text longer than its maximum
     // is not taken.
     void apply(KeyPair k);
     // Shows other text in place of the edited one (blanking what is left of

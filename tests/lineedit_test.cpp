@@ -67,6 +67,11 @@ TEST_F(LineEditTest, EditsTheDefaultInPlace) {
          "Name: ZDATA.CM"},
         {"terminal Home and End in their other forms", "\x1b[4~\x1b[1~X\x1b[8~\x1b[7~\x1bOCY\r",
          "XYTA.CMP", "Name: XYTA.CMP"},
+        {"Ctrl-Z first and later is no character",
+         "\x1a"
+         "Z\x1a"
+         "Y\x1a\r",
+         "ZYTA.CMP", "Name: ZYTA.CMP"},
     };
     for (const EditCase& c : cases) {
         screen::reset();

@@ -153,6 +153,13 @@ TEST(PutLabel, EditingKeys) {
          {{one, one, "first"},
           {" 1.50000000000000E+0001", "-2.50000000000000E+0001", "second"},
           {three, three, "third"}}},
+        {"Ctrl-Z is no character of a field, first or later",
+         to_field(2) +
+             "\x1a"
+             "a\x1a"
+             "b" +
+             down + "\x1a" + ctrl_x,
+         {{one, one, "abrst"}, {two, two, "second"}, {three, three, "third"}}},
         {"typed-ahead keys are all taken",
          to_field(2) + "xyz" + ins + "KM" + ctrl_x,
          {{one, one, "xyzKMst"}, {two, two, "second"}, {three, three, "third"}}},

@@ -41,6 +41,7 @@ enum Key : int {
     kEnter = 13,
     kCtrlQ = 17,
     kCtrlX = 24,
+    kCtrlZ = 26,  // the end of a text file: never a character of a text
     kEsc = 27,
     kRubout = 127,  // what a terminal's Backspace key sends
 };
