@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include "testkit.h"
 
@@ -374,6 +379,44 @@ TEST(PutLabel, CtrlCOnTheFormGivesTheTerminalBack) {
     ASSERT_NE(back, std::string::npos) << run.screen;
     EXPECT_EQ(run.screen.find("\x1b[0;", back), std::string::npos);
     EXPECT_NE(run.screen.find("\x1b[0m", run.screen.rfind("\x1b[0;")), std::string::npos);
+}
+
+TEST(PutLabel, AnOutputBeyondTheFileSizeLimitIsAWriteErrorWithTheTerminalGivenBack) {
+    testkit::TempDir dir;
+    dir.write("in.dat", three_labels);
+    // Put_Label runs as a child of the terminal's process under a limit of
+    // 40 bytes per file; that process then tells how it ended and whether the
+    // terminal echoes and takes lines again.
+    auto body = [&] {
+        pid_t pid = fork();
+        if (pid == 0) {
+            rlimit limit{40, 40};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            if (chdir(dir.path().c_str()) != 0) _exit(126);
+            const std::string path = testkit::program("Put_Label");
+            execl(path.c_str(), "Put_Label", "in", "out", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        termios mode{};
+        tcgetattr(STDIN_FILENO, &mode);
+        std::string report =
+            "\r\n[" +
+            (WIFEXITED(status) ? "exit " + std::to_string(WEXITSTATUS(status))
+                               : "signal " + std::to_string(WTERMSIG(status))) +
+            ((mode.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO) ? ", cooked]" : ", raw]");
+        if (write(STDOUT_FILENO, report.data(), report.size()) < 0) _exit(1);
+    };
+    auto run = testkit::run_in_pty_child(body, {{"Ctrl-X Exit", "\x18"}});
+    const std::string& s = run.screen;
+    EXPECT_NE(s.find("Runtime error 101 at writing out.dat."), std::string::npos) << s;
+    EXPECT_TRUE(s.ends_with("\r\n[exit 101, cooked]")) << s;
+    // The normal screen again, in the terminal's own colours.
+    auto back = s.rfind("\x1b[?1049l");
+    ASSERT_NE(back, std::string::npos);
+    EXPECT_EQ(s.find("\x1b[0;", back), std::string::npos);
+    EXPECT_EQ(dir.read("out.dat").size(), 40u);
 }
 
 }  // namespace

@@ -13,6 +13,19 @@
 #include "exit.h"
 #include "terminal.h"
 
+namespace {
+
+// A write beyond the file-size limit (ulimit -f) would raise SIGXFSZ, which
+// kills the program without a word and with the terminal still in its mode.
+// Ignored from the start, the write fails with EFBIG like any other failed
+// write. Every program that writes a file links this unit.
+const bool file_size_signal_ignored = [] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    return true;
+}();
+
+}  // namespace
+
 namespace dos {
 
 int error_from_errno(int errnum, std::string_view path, bool writing) {
