@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/dirsearch.h"
@@ -45,34 +46,25 @@ void show_progress() {
     con::flush();
 }
 
-// Deletes the plot file of directory P (a path ending in "/", or empty for the
-// current directory), then walks every subdirectory of P the same way. Links
-// to directories are not entered: they may lead out of the tree or round it.
-// Paths are never cut to the 255 characters of a string: a cut path would name
-// other files than the ones found.
-void search_directory(const std::string& path) {
+// Shows the directory being searched and deletes its plot file: the first
+// entry of its listing named plot.plt, whatever its letter case.
+void search_directory(const dir::WalkDirectory& directory,
+                      const std::vector<dir::WalkEntry>& plots) {
+    const std::string& path = directory.path;
     con::write("\rSearching ");
     con::write(path);
     screen::clear_eol();
     show_progress();
 
     dir::SearchRec plot;
-    if (dir::find_first(path + "plot.plt", 0x3F, plot) == 0) {
-        con::write("\rRemoving ");
-        con::write(path);
-        con::line("Plot.plt");
-        std::string name = path + plot.name;  // the file as it is named, whatever its case
-        if (int code = binary::delete_file(name)) fatal_error(code, "deleting " + name);
-        total_size += static_cast<std::int64_t>(plot.size);
-    }
-
-    dir::SearchRec entry;
-    for (int rc = dir::find_first(path + "*.*", dir::kDirectory, entry); rc == 0;
-         rc = dir::find_next(entry)) {
-        if ((entry.attr & dir::kDirectory) && !entry.link && entry.name != "." &&
-            entry.name != "..")
-            search_directory(path + entry.name + "/");
-    }
+    if (plots.empty() || dir::entry_status(directory, plots.front(), plot) != 0) return;
+    con::write("\rRemoving ");
+    con::write(path);
+    con::line("Plot.plt");
+    std::string name = path + plot.name;  // the file as it is named, whatever its case
+    if (int code = binary::delete_file(binary::FileAt{directory.handle, plot.name}))
+        fatal_error(code, "deleting " + name);
+    total_size += static_cast<std::int64_t>(plot.size);
 }
 
 void show_usage() {
@@ -95,8 +87,12 @@ int main(int argc, char** argv) {
     // the root.
     if (!start.empty() && start.back() != '/') start += '/';
 
+    // The walk enters every subdirectory but links to directories: they may
+    // lead out of the tree or round it. It goes by directory handles, so that
+    // no length of the whole path stops it; the shown paths are never cut
+    // either, since a cut path would name other files than the ones found.
     total_size = 0;
-    search_directory(start);
+    dir::walk_tree(start, "plot.plt", 0x3F, true, search_directory);
 
     con::write("\r");
     con::write(std::to_string(total_size));

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "numtext.h"
@@ -168,11 +169,11 @@ TEST(Failures, OutputWrittenBeforeAnEndIsKept) {
     EXPECT_EQ(dir.read("kept.txt"), "written before the end\r\n");
 }
 
-// The names in dir, sorted.
-std::vector<std::string> names_in(const testkit::TempDir& dir) {
+// The names a directory holds.
+std::vector<std::string> names_in(const std::string& directory) {
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-        names.push_back(e.path().filename());
+    for (const auto& e : std::filesystem::directory_iterator(directory))
+        names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -186,14 +187,14 @@ TEST(ReplacementFile, TheNameHoldsTheOldOrTheWholeNewFile) {
         r.file().write_line("new");
         r.file().flush();
         EXPECT_EQ(dir.read("a.svg"), "old");
-        auto names = names_in(dir);
+        auto names = names_in(dir.path());
         ASSERT_EQ(names.size(), 2u);
         EXPECT_TRUE(names[0].starts_with(".a.svg.")) << names[0];
         EXPECT_EQ(names[1], "a.svg");
         r.commit();
     }
     EXPECT_EQ(dir.read("a.svg"), "new\r\n");
-    EXPECT_EQ(names_in(dir), std::vector<std::string>{"a.svg"});
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"a.svg"});
     struct stat st;
     ASSERT_EQ(stat((dir / "a.svg").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
@@ -202,7 +203,7 @@ TEST(ReplacementFile, TheNameHoldsTheOldOrTheWholeNewFile) {
         r.file().write_line("unfinished");
     }
     EXPECT_EQ(dir.read("a.svg"), "new\r\n");
-    EXPECT_EQ(names_in(dir), std::vector<std::string>{"a.svg"});
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"a.svg"});
 }
 
 TEST(ReplacementFile, AnUnfinishedFileIsDeletedOnEveryWayOut) {
@@ -227,8 +228,55 @@ TEST(ReplacementFile, AnUnfinishedFileIsDeletedOnEveryWayOut) {
             },
             "");
         EXPECT_EQ(dir.read("a.svg"), "old") << c.what;
-        EXPECT_EQ(names_in(dir), std::vector<std::string>{"a.svg"}) << c.what;
+        EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"a.svg"}) << c.what;
     }
-}
+    TEST(BinaryFiles, AReplacedFileTakesItsNameOnlyWhenWhole) {
+        testkit::TempDir dir;
+        const binary::FileAt target{binary::here, dir / "A.cmp"};
+        const std::string bytes(100, 'n');
+        const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+
+        // Fresh, then over an old file, whose permissions the new one keeps.
+        ASSERT_EQ(binary::replace_file(target, data, 10), 0);
+        EXPECT_EQ(dir.read("A.cmp"), std::string(10, 'n'));
+        chmod(target.name.c_str(), 0640);
+        ASSERT_EQ(binary::replace_file(target, data, bytes.size()), 0);
+        EXPECT_EQ(dir.read("A.cmp"), bytes);
+        struct stat st;
+        ASSERT_EQ(stat(target.name.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+        EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"A.cmp"});
+
+        // A write that fails (beyond a file-size limit of 50 bytes) keeps the old
+        // file whole and leaves nothing else behind, fresh or not.
+        auto failed = testkit::run_in_child(
+            [&] {
+                rlimit limit{50, 50};
+                setrlimit(RLIMIT_FSIZE, &limit);
+                const std::string longer(200, 'x');
+                const auto* more = reinterpret_cast<const std::uint8_t*>(longer.data());
+                int over_old = binary::replace_file(target, more, longer.size());
+                int fresh =
+                    binary::replace_file({binary::here, dir / "B.cmp"}, more, longer.size());
+                std::_Exit(over_old == dos::kDiskWriteError && fresh == dos::kDiskWriteError ? 0
+                                                                                             : 1);
+            },
+            "");
+        EXPECT_EQ(failed.exit_code, 0);
+        EXPECT_EQ(dir.read("A.cmp"), bytes);
+        EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"A.cmp"});
+
+        // A read-only file is refused as it is written in place; a link is
+        // written through.
+        chmod(target.name.c_str(), 0444);
+        if (geteuid() != 0) {
+            EXPECT_EQ(binary::replace_file(target, data, 5), dos::kAccessDenied);
+        }
+        chmod(target.name.c_str(), 0644);
+        std::filesystem::create_symlink("A.cmp", dir / "L.cmp");
+        ASSERT_EQ(binary::replace_file({binary::here, dir / "L.cmp"}, data, 7), 0);
+        EXPECT_TRUE(std::filesystem::is_symlink(dir / "L.cmp"));
+        EXPECT_EQ(dir.read("A.cmp"), std::string(7, 'n'));
+    }
 
 }  // namespace

@@ -140,6 +140,29 @@ TEST(ImgPack, WalkKeepsPathsLongerThanAString) {
     EXPECT_EQ(dir.read(deep + "A.cmp"), compressed);
 }
 
+TEST(ImgPack, WalksTreesDeeperThanTheLongestPathTheSystemTakes) {
+    testkit::TempDir dir;
+    // 40 levels of 120 characters: the deepest paths are about 4,800 bytes.
+    testkit::DeepTree tree(dir.path(), 40, std::string(120, 'd'));
+    tree.write(36, "B.PIC", picture);
+    tree.write(40, "A.PIC", picture);
+    auto run = pack(dir, {"*.PIC", "/s", "/d"});
+    EXPECT_EQ(run.exit_code, 0) << run.screen.substr(0, 300);
+    auto listed = lines(run.screen);
+    for (int level : {36, 40}) {
+        std::string name = level == 40 ? "A" : "B";
+        EXPECT_NE(std::find(listed.begin(), listed.end(),
+                            "Compressing " + tree.path(level) + name + ".PIC"),
+                  listed.end());
+        EXPECT_EQ(tree.read(level, name + ".cmp"), compressed);
+        EXPECT_FALSE(tree.exists(level, name + ".PIC"));
+    }
+    EXPECT_GT(tree.path(36).size(), 4096u);
+    EXPECT_EQ(std::count_if(listed.begin(), listed.end(),
+                            [](const std::string& l) { return l.starts_with("Directory: "); }),
+              40);  // every level but the start, which has no picture
+}
+
 TEST(ImgPack, PatternThatMatchesNothing) {
     testkit::TempDir dir;
     fs::create_directories(dir / "SUB");

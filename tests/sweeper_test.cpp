@@ -92,6 +92,28 @@ TEST(Sweeper, WalksTheTreeDeletingEveryPlotFile) {
     for (const File& f : files) EXPECT_EQ(tmp.exists(f.name), !f.deleted) << f.name;
 }
 
+TEST(Sweeper, WalksTreesDeeperThanTheLongestPathTheSystemTakes) {
+    testkit::TempDir tmp;
+    fs::create_directory(tmp / "t");
+    // 40 levels of 120 characters: the deepest paths are about 4,800 bytes.
+    testkit::DeepTree tree(tmp / "t", 40, std::string(120, 'd'));
+    for (auto [level, size] : {std::pair{1, 100}, {36, 20}, {40, 3}})
+        tree.write(level, level == 40 ? "PLOT.PLT" : "plot.plt", std::string(size, 'p'));
+    auto r = testkit::run("Sweeper", {"t"}, "", tmp.path());
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_TRUE(r.screen.ends_with("\r123 Bytes recoverd\r\n"))
+        << r.screen.substr(r.screen.size() - 60);
+    auto ev = events(r.screen);
+    EXPECT_EQ(
+        with_prefix(ev, "Removing "),
+        (std::set<std::string>{"t/" + tree.path(1) + "Plot.plt", "t/" + tree.path(36) + "Plot.plt",
+                               "t/" + tree.path(40) + "Plot.plt"}));
+    EXPECT_EQ(with_prefix(ev, "Searching t/" + tree.path(40)), (std::set<std::string>{""}));
+    EXPECT_GT(tree.path(36).size(), 4096u);
+    for (int level : {1, 36, 40})
+        EXPECT_FALSE(tree.exists(level, level == 40 ? "PLOT.PLT" : "plot.plt"));
+}
+
 TEST(Sweeper, TotalCountsFilesBeyondTwoGigabytes) {
     testkit::TempDir tmp;
     fs::create_directories(tmp / "t/big");

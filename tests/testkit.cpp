@@ -9,12 +9,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
 #include <pty.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -213,6 +215,76 @@ std::string TempDir::read(const std::string& name) const { return read_file(*thi
 
 bool TempDir::exists(const std::string& name) const {
     return std::filesystem::exists(*this / name);
+}
+
+DeepTree::DeepTree(const std::string& root, int levels, const std::string& name) : name_(name) {
+    handles_.push_back(open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    for (int i = 0; i < levels; ++i) {
+        mkdirat(handles_.back(), name.c_str(), 0777);
+        handles_.push_back(
+            openat(handles_.back(), name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    }
+    if (handles_.back() < 0) std::abort();
+}
+
+namespace {
+// Empties the directory open as fd, whatever it holds.
+void empty_directory(int fd) {
+    int copy = dup(fd);
+    DIR* listing = fdopendir(copy);
+    if (!listing) return;
+    while (const dirent* entry = readdir(listing)) {
+        std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        if (unlinkat(fd, name.c_str(), 0) == 0) continue;
+        int child = openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (child >= 0) {
+            empty_directory(child);
+            close(child);
+        }
+        unlinkat(fd, name.c_str(), AT_REMOVEDIR);
+    }
+    closedir(listing);
+}
+}  // namespace
+
+DeepTree::~DeepTree() {
+    if (handles_.size() > 1) {
+        empty_directory(handles_[1]);
+        unlinkat(handles_[0], name_.c_str(), AT_REMOVEDIR);
+    }
+    for (int fd : handles_) close(fd);
+}
+
+std::string DeepTree::path(int level) const {
+    std::string p;
+    for (int i = 0; i < level; ++i) p += name_ + "/";
+    return p;
+}
+
+void DeepTree::write(int level, const std::string& name, const std::string& bytes) const {
+    int fd = openat(handles_[static_cast<std::size_t>(level)], name.c_str(),
+                    O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+        std::abort();
+    close(fd);
+}
+
+std::string DeepTree::read(int level, const std::string& name) const {
+    int fd = openat(handles_[static_cast<std::size_t>(level)], name.c_str(), O_RDONLY | O_CLOEXEC);
+    std::string bytes;
+    if (fd < 0) return bytes;
+    char buf[65536];
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
+        bytes.append(buf, static_cast<std::size_t>(n));
+    close(fd);
+    return bytes;
+}
+
+bool DeepTree::exists(int level, const std::string& name) const {
+    struct stat st;
+    return fstatat(handles_[static_cast<std::size_t>(level)], name.c_str(), &st,
+                   AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 TerminalView view_terminal(const std::string& bytes) {

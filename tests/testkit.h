@@ -77,6 +77,29 @@ private:
     std::string path_;
 };
 
+// A chain of directories below a directory, made through directory handles
+// so that its whole path can be longer than the system takes in one name
+// (PATH_MAX); removed with everything in it when the object goes.
+class DeepTree {
+public:
+    // levels directories, each named name, below root.
+    DeepTree(const std::string& root, int levels, const std::string& name);
+    ~DeepTree();
+    DeepTree(const DeepTree&) = delete;
+    DeepTree& operator=(const DeepTree&) = delete;
+
+    // The path from root to the directory of the given level (0: root
+    // itself), ending in "/" (empty for level 0).
+    std::string path(int level) const;
+    void write(int level, const std::string& name, const std::string& bytes) const;
+    std::string read(int level, const std::string& name) const;  // empty when missing
+    bool exists(int level, const std::string& name) const;
+
+private:
+    std::vector<int> handles_;  // of root and each level
+    std::string name_;
+};
+
 // What an 80 x 25 terminal shows after it was sent BYTES (the screen of a
 // pseudo-terminal run): the text of each row (UTF-8), the cursor, and for
 // each cell the background colour set by the last colour sequence before it

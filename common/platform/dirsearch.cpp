@@ -64,6 +64,44 @@ int open_error(int errnum) {
     }
 }
 
+// The attributes and size of the entry name of the directory fd, whose
+// listing gave it the type d_type, into rec; false when the entry has gone
+// since it was listed. A link is reported as its target, a link to nothing as
+// itself.
+bool describe(int fd, const char* name, unsigned char d_type, SearchRec& rec) {
+    struct stat st;
+    bool known = d_type != DT_UNKNOWN;
+    bool link = d_type == DT_LNK;
+    if (!known) {
+        if (fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+        link = S_ISLNK(st.st_mode);
+    }
+    if ((known || link) && fstatat(fd, name, &st, 0) != 0 &&
+        (!link || fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0))
+        return false;
+    bool is_dir = S_ISDIR(st.st_mode);
+    int attr = name[0] == '.' ? kHidden : 0;
+    attr |= is_dir ? kDirectory : kArchive;
+    if (!may_write(st)) attr |= kReadOnly;
+    rec.attr = attr;
+    rec.size = is_dir ? 0 : static_cast<std::uint64_t>(st.st_size);
+    rec.name = name;
+    rec.link = link;
+    return true;
+}
+
+bool is_dots(std::string_view name) { return name == "." || name == ".."; }
+
+// Whether a listed entry can match a search's mask before its type is known
+// for sure: hidden names need the hidden bit, listed directories and the dots
+// the directory bit.
+bool may_match(std::string_view name, unsigned char d_type, int mask) {
+    bool dots = is_dots(name);
+    if (name[0] == '.' && !dots && !(mask & kHidden)) return false;
+    if ((dots || d_type == DT_DIR) && !(mask & kDirectory)) return false;
+    return true;
+}
+
 // Reads on until an entry matches the search's pattern and mask; closes the
 // listing when there is none left.
 int next_match(Search& s, SearchRec& rec) {
@@ -71,46 +109,87 @@ int next_match(Search& s, SearchRec& rec) {
         errno = 0;
         const dirent* entry = readdir(s.handle);
         if (!entry) break;
-        std::string_view name = entry->d_name;
-        bool dots = name == "." || name == "..";
-        int attr = name[0] == '.' && !dots ? kHidden : 0;
-        if ((attr & kHidden) && !(s.mask & kHidden)) continue;
-        if ((dots || entry->d_type == DT_DIR) && !(s.mask & kDirectory)) continue;
+        if (!may_match(entry->d_name, entry->d_type, s.mask)) continue;
         if (!matches(s.pattern, entry->d_name)) continue;
-        if (dots) {  // the directory itself and its parent, as plain directories
+        if (is_dots(entry->d_name)) {  // the directory itself and its parent, as plain directories
             rec.attr = kDirectory;
             rec.size = 0;
             rec.name = entry->d_name;
             rec.link = false;
             return 0;
         }
-
-        int fd = dirfd(s.handle);
-        struct stat st;
-        bool known = entry->d_type != DT_UNKNOWN;
-        bool link = entry->d_type == DT_LNK;
-        if (!known) {
-            if (fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-            link = S_ISLNK(st.st_mode);
-        }
-        // A link is reported as its target, a link to nothing as itself; an
-        // entry that went since it was listed is passed over.
-        if ((known || link) && fstatat(fd, entry->d_name, &st, 0) != 0 &&
-            (!link || fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0))
-            continue;
-
-        bool is_dir = S_ISDIR(st.st_mode);
-        if (is_dir && !(s.mask & kDirectory)) continue;
-        attr |= is_dir ? kDirectory : kArchive;
-        if (!may_write(st)) attr |= kReadOnly;
-        rec.attr = attr;
-        rec.size = is_dir ? 0 : static_cast<std::uint64_t>(st.st_size);
-        rec.name = entry->d_name;
-        rec.link = link;
+        SearchRec found;
+        if (!describe(dirfd(s.handle), entry->d_name, entry->d_type, found)) continue;
+        if ((found.attr & kDirectory) && !(s.mask & kDirectory)) continue;
+        rec.attr = found.attr;
+        rec.size = found.size;
+        rec.name = std::move(found.name);
+        rec.link = found.link;
         return 0;
     }
     s.close();
     return dos::kNoMoreFiles;
+}
+
+// What a walk needs of a listed entry: whether it is a link and whether it is
+// (or points to) a directory. The listing's type says it for most entries; a
+// status call is made only where it says nothing or names a link. False when
+// the entry has gone.
+bool walk_type(int fd, const dirent* entry, bool& is_directory, bool& is_link) {
+    struct stat st;
+    unsigned char type = entry->d_type;
+    if (type == DT_UNKNOWN) {
+        if (fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+        if (!S_ISLNK(st.st_mode)) {
+            is_link = false;
+            is_directory = S_ISDIR(st.st_mode);
+            return true;
+        }
+        type = DT_LNK;
+    }
+    is_link = type == DT_LNK;
+    is_directory = type == DT_DIR;
+    if (is_link) is_directory = fstatat(fd, entry->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+    return true;
+}
+
+// Walks the directory open as handle (which it closes), shown as path.
+void walk_directory(DIR* handle, const std::string& path, std::string_view pattern, int mask,
+                    bool into_subdirectories, const WalkVisit& visit) {
+    std::vector<WalkEntry> found;
+    std::vector<std::string> subdirectories;
+    const int fd = handle ? dirfd(handle) : -1;
+    // A search for volume labels alone finds nothing: there are none here.
+    const bool searching = !pattern.empty() && mask != kVolume;
+    while (handle) {
+        const dirent* entry = readdir(handle);
+        if (!entry) break;
+        std::string_view name = entry->d_name;
+        bool dots = is_dots(name);
+        bool matching = searching && may_match(name, entry->d_type, mask) && matches(pattern, name);
+        // A subdirectory to enter: what a search with the directory mask finds
+        // as a directory, never a link, never the dots.
+        bool candidate = into_subdirectories && !dots && name[0] != '.' &&
+                         (entry->d_type == DT_DIR || entry->d_type == DT_UNKNOWN);
+        if (!matching && !candidate) continue;
+        if (dots) {
+            found.push_back({entry->d_name, true, false});
+            continue;
+        }
+        bool is_directory, is_link;
+        if (!walk_type(fd, entry, is_directory, is_link)) continue;
+        if (matching && (!is_directory || (mask & kDirectory)))
+            found.push_back({entry->d_name, is_directory, is_link});
+        if (candidate && is_directory && !is_link) subdirectories.emplace_back(entry->d_name);
+    }
+    visit(WalkDirectory{fd, path}, found);
+    for (const std::string& name : subdirectories) {
+        int child = openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        DIR* listing = child >= 0 ? fdopendir(child) : nullptr;
+        if (child >= 0 && !listing) ::close(child);
+        walk_directory(listing, path + name + "/", pattern, mask, true, visit);
+    }
+    if (handle) closedir(handle);
 }
 
 unsigned char fold(char c) {
@@ -159,6 +238,20 @@ int find_first(const std::string& path_pattern, int attr_mask, SearchRec& rec) {
 int find_next(SearchRec& rec) {
     if (!rec.search_) return dos::kNoMoreFiles;
     return next_match(*rec.search_, rec);
+}
+
+void walk_tree(const std::string& start, std::string_view pattern, int attr_mask,
+               bool into_subdirectories, const WalkVisit& visit) {
+    int fd = ::open(start.empty() ? "." : start.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* listing = fd >= 0 ? fdopendir(fd) : nullptr;
+    if (fd >= 0 && !listing) ::close(fd);
+    walk_directory(listing, start, pattern, attr_mask, into_subdirectories, visit);
+}
+
+int entry_status(const WalkDirectory& kDirectory, const WalkEntry& entry, SearchRec& rec) {
+    return describe(kDirectory.handle, entry.name.c_str(), entry.link ? DT_LNK : DT_UNKNOWN, rec)
+               ? 0
+               : dos::kNoMoreFiles;
 }
 
 void split_path(const std::string& path, std::string& dir, std::string& name, std::string& ext) {

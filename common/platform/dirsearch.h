@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,6 +51,36 @@ int find_next(SearchRec& rec);
 
 // True when name matches pattern (the rules above).
 bool matches(std::string_view pattern, std::string_view name);
+
+// A walk of a directory tree through directory handles, so that no length of
+// the whole path limits how deep it goes. Each directory is read once.
+struct WalkEntry {
+    std::string name;
+    bool kDirectory = false;  // for a link: what it points to
+    bool link = false;
+};
+
+struct WalkDirectory {
+    int handle = -1;   // the open directory (binary::FileAt takes it), during the visit only
+    std::string path;  // as shown: the start path, then each name and "/"
+};
+
+// Called for each directory with the entries of its listing that match the
+// pattern and the mask as find_first takes them, in listing order (none when
+// it cannot be read).
+using WalkVisit = std::function<void(const WalkDirectory&, const std::vector<WalkEntry>&)>;
+
+// Visits the directory start (a path ending in "/", or empty for the current
+// directory), then, with into_subdirectories, walks each of its subdirectories
+// in listing order the same way, depth first: those a directory search with
+// the directory mask finds, other than "." and "..", and never through a link
+// (it may lead out of the tree or round it).
+void walk_tree(const std::string& start, std::string_view pattern, int attr_mask,
+               bool into_subdirectories, const WalkVisit& visit);
+
+// The attributes and size of an entry of a visited directory, as a search
+// gives them in rec; 0, or 18 when the entry has gone.
+int entry_status(const WalkDirectory& kDirectory, const WalkEntry& entry, SearchRec& rec);
 
 // Splits path into its directory part (up to and including the last "/"), the
 // name and the extension of the last component (from its last ".", the dot

@@ -66,26 +66,23 @@ std::string current_directory() {
 }  // namespace dos
 
 bool file_exists(const std::string& name) {
-    struct stat st;
-    if (stat(name.c_str(), &st) == 0 || lstat(name.c_str(), &st) == 0) return true;
-    if (errno != ENOENT) return true;
-    return dos::error_from_errno(ENOENT, name) != dos::kFileNotFound;
+    return binary::exists(binary::FileAt{binary::here, name});
 }
 
 bool same_file(const std::string& a, const std::string& b) {
-    struct stat sa, sb;
-    if (stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0) return false;
-    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    return binary::same_file(binary::FileAt{binary::here, a}, binary::FileAt{binary::here, b});
 }
 
 namespace binary {
 
-int read_file(const std::string& name, std::uint8_t* buffer, std::size_t capacity,
-              std::size_t& count) {
+const int here = AT_FDCWD;
+
+int read_file(const FileAt& file, std::uint8_t* buffer, std::size_t capacity, std::size_t& count) {
+    const std::string& name = file.name;
     count = 0;
     int fd;
     // Not blocking, so that a pipe without a writer cannot hang the open.
-    do fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    do fd = ::openat(file.dir, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     while (fd < 0 && errno == EINTR);
     if (fd < 0) return dos::error_from_errno(errno, name);
     struct stat st;
@@ -105,11 +102,15 @@ int read_file(const std::string& name, std::uint8_t* buffer, std::size_t capacit
     return result;
 }
 
-int write_file(const std::string& name, const std::uint8_t* data, std::size_t count) {
-    int fd;
-    do fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0) return dos::error_from_errno(errno, name);
+int read_file(const std::string& name, std::uint8_t* buffer, std::size_t capacity,
+              std::size_t& count) {
+    return read_file(FileAt{here, name}, buffer, capacity, count);
+}
+
+namespace {
+
+// Writes all of data to fd and closes it: 0 or the DOS error.
+int write_and_close(int fd, const std::string& name, const std::uint8_t* data, std::size_t count) {
     int result = 0;
     for (std::size_t done = 0; done < count;) {
         ssize_t n = ::write(fd, data + done, count - done);
@@ -124,8 +125,83 @@ int write_file(const std::string& name, const std::uint8_t* data, std::size_t co
     return result;
 }
 
-int delete_file(const std::string& name) {
-    return ::unlink(name.c_str()) == 0 ? 0 : dos::error_from_errno(errno, name);
+int write_in_place(const FileAt& file, const std::uint8_t* data, std::size_t count) {
+    int fd;
+    do fd = ::openat(file.dir, file.name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) return dos::error_from_errno(errno, file.name);
+    return write_and_close(fd, file.name, data, count);
+}
+
+}  // namespace
+
+int write_file(const std::string& name, const std::uint8_t* data, std::size_t count) {
+    return write_in_place(FileAt{here, name}, data, count);
+}
+
+int replace_file(const FileAt& file, const std::uint8_t* data, std::size_t count) {
+    // An existing file must take writing, as it would written in place; its
+    // permissions go over to the new file. One that the new file could not
+    // stand for (a link, a file with more names or of another owner, no plain
+    // file) is written in place.
+    bool existing = false;
+    struct stat st;
+    if (fstatat(file.dir, file.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (!S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_uid != geteuid())
+            return write_in_place(file, data, count);
+        int fd;
+        do fd = ::openat(file.dir, file.name.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        while (fd < 0 && errno == EINTR);
+        if (fd < 0) return dos::error_from_errno(errno, file.name);
+        ::close(fd);
+        existing = true;
+    }
+
+    // The new file is hidden beside the old one, under a name no other file has.
+    auto slash = file.name.find_last_of('/');
+    std::string beside = slash == std::string::npos ? "" : file.name.substr(0, slash + 1);
+    static unsigned serial = 0;
+    std::string temporary;
+    int fd;
+    do {
+        temporary = beside + ".new-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
+        fd = ::openat(file.dir, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    } while (fd < 0 && (errno == EEXIST || errno == EINTR));
+    // A directory that takes no new file still lets an existing one be
+    // written over.
+    if (fd < 0 && existing && (errno == EACCES || errno == EPERM || errno == EROFS))
+        return write_in_place(file, data, count);
+    if (fd < 0) return dos::error_from_errno(errno, file.name);
+    if (existing) fchmod(fd, st.st_mode & 07777);
+    int result = write_and_close(fd, file.name, data, count);
+    if (result == 0 && ::renameat(file.dir, temporary.c_str(), file.dir, file.name.c_str()) != 0)
+        result = dos::error_from_errno(errno, file.name, true);
+    if (result != 0) ::unlinkat(file.dir, temporary.c_str(), 0);
+    return result;
+}
+
+int delete_file(const FileAt& file) {
+    return ::unlinkat(file.dir, file.name.c_str(), 0) == 0
+               ? 0
+               : dos::error_from_errno(errno, file.name);
+}
+
+int delete_file(const std::string& name) { return delete_file(FileAt{here, name}); }
+
+bool exists(const FileAt& file) {
+    struct stat st;
+    if (fstatat(file.dir, file.name.c_str(), &st, 0) == 0 ||
+        fstatat(file.dir, file.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+        return true;
+    if (errno != ENOENT) return true;
+    return dos::error_from_errno(ENOENT, file.name) != dos::kFileNotFound;
+}
+
+bool same_file(const FileAt& a, const FileAt& b) {
+    struct stat sa, sb;
+    if (fstatat(a.dir, a.name.c_str(), &sa, 0) != 0 || fstatat(b.dir, b.name.c_str(), &sb, 0) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 }  // namespace binary

@@ -67,6 +67,17 @@ private:
 // means. They take no part in the remembered failure of io.
 namespace binary {
 
+// The handle that stands for the current directory.
+extern const int here;
+
+// A file named inside an open directory: dir is a directory handle (here for
+// the current directory, where name may be any path), so that a file deep in
+// a tree is reached whatever the length of its whole path.
+struct FileAt {
+    int dir;
+    std::string name;
+};
+
 // Reads the file name from its start into buffer until capacity bytes are
 // read or the file ends; count is the number read. Only a regular file (or a
 // link to one) can be read: a directory, device or pipe gives 5.
@@ -80,6 +91,26 @@ int write_file(const std::string& name, const std::uint8_t* data, std::size_t co
 
 // Deletes the file name.
 int delete_file(const std::string& name);
+
+// The same for a file inside a directory handle.
+int read_file(const FileAt& file, std::uint8_t* buffer, std::size_t capacity, std::size_t& count);
+int delete_file(const FileAt& file);
+
+// Writes the count bytes of data as the new contents of file without ever
+// showing a part of them under its name: they go to a new file beside it,
+// which then takes its name (and an existing file's permissions). A failure
+// leaves the old file, or none, and no new file behind. A name that is a
+// link, a file with other names, or one that is no plain file is written
+// through in place, as write_file does. The result is 0 or the DOS error.
+int replace_file(const FileAt& file, const std::uint8_t* data, std::size_t count);
+
+// True unless the name is free: only "no such file" in an existing directory
+// makes it free; any other outcome (a missing directory on the path, a name
+// that cannot be looked at) counts as taken.
+bool exists(const FileAt& file);
+
+// True when both name one existing file (the same file, however named).
+bool same_file(const FileAt& a, const FileAt& b);
 
 }  // namespace binary
 
