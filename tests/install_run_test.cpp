@@ -482,4 +482,62 @@ TEST(Install, OnATerminal) {
     EXPECT_TRUE(last.colours_reset);
 }
 
+// On terminals of 25 and of 24 rows the port menu shows whole, with the
+// prompt on its own row below it, and the offered command of the second
+// printer is edited on the row below its question.
+TEST(Install, PortMenuAndOfferedCommandOnTerminalsOf25And24Rows) {
+    for (int rows : {25, 24}) {
+        Graphics g;
+        std::vector<testkit::Step> steps = {
+            {"Enter 1, 2, 3, or 4: ", "4\r"},
+            {"Bright white", "14\r"},
+            {"Bright white", "1\r"},
+            {"Enter 1, 2, 3, 4, or 5: ", "1\r"},
+            {"Enter choice (1-6): ", "6\r"},
+            {"output device): ", "lpr ZOVE.PLT\r"},
+            {"Enter 1, 2, 3, 4, or 5: ", "3\r"},
+            {"Enter choice (1-6): ", "6\r"},
+            {"output device): ", "\x1b[F -P laser\r"},
+            {"for none:", "c\r"},
+            {"(y or n): ", "y\r"},
+        };
+        auto run = testkit::run_pty("Install", {}, steps, g.dir.path(), {}, 20, {80, rows});
+        ASSERT_EQ(run.exit_code, 0) << rows << " rows";
+        EXPECT_EQ(g.environ(7), "Special lpr ZOVE.PLT -P laser") << rows << " rows";
+        const std::string& s = run.screen;
+        auto trimmed = [](std::string row) { return row.erase(row.find_last_not_of(' ') + 1); };
+
+        // Each port menu, as it stood when its answer was asked for.
+        std::size_t asked = 0;
+        for (int printer = 1; printer <= 2; ++printer) {
+            asked = s.find("Enter choice (1-6): ", asked);
+            ASSERT_NE(asked, std::string::npos);
+            asked += 20;
+            auto menu = testkit::view_terminal(s.substr(0, asked), {80, rows});
+            const int prompt_row = menu.cursor_y - 1;
+            std::string what = std::to_string(rows) + " rows, printer " + std::to_string(printer);
+            EXPECT_EQ(trimmed(menu.rows[prompt_row]), "Enter choice (1-6):") << what;
+            EXPECT_EQ(menu.cursor_x, 21) << what;
+            EXPECT_EQ(trimmed(menu.rows[prompt_row - 1]), "") << what;
+            const char* entries[] = {"  1) Com1", "  2) Com2", "  3) Lpt1",
+                                     "  4) Lpt2", "  5) Lpt3", "  6) Special"};
+            ASSERT_GE(prompt_row, 8) << what;
+            for (int i = 0; i < 6; ++i)
+                EXPECT_EQ(trimmed(menu.rows[prompt_row - 7 + i]), entries[i]) << what;
+            EXPECT_EQ(trimmed(menu.rows[prompt_row - 8]), "What port is this printer connected to?")
+                << what;
+        }
+
+        // The offered command, edited on its own row under the question.
+        std::size_t offered = s.find("output device): ", asked) + 16;
+        std::size_t edited = s.find(" -P laser", offered) + 9;
+        auto edit = testkit::view_terminal(s.substr(0, edited), {80, rows});
+        const int edit_row = edit.cursor_y - 1;
+        EXPECT_EQ(trimmed(edit.rows[edit_row]), "lpr ZOVE.PLT -P laser") << rows << " rows";
+        EXPECT_EQ(trimmed(edit.rows[edit_row - 1]),
+                  "resolution printer (i.e. send ZOVE.PLT to the output device):")
+            << rows << " rows";
+    }
+}
+
 }  // namespace

@@ -16,6 +16,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sstream>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -88,10 +89,11 @@ Run run_child(const std::function<void()>& child, const std::string& keys, int t
 // Starts child() in a new process on a pseudo-terminal, types the keys of
 // each step once its text has appeared, collects the screen and waits.
 Run run_child_on_pty(const std::function<void()>& child, const std::vector<Step>& steps,
-                     const std::vector<std::string>& env, int timeout_seconds) {
+                     const std::vector<std::string>& env, int timeout_seconds,
+                     TerminalSize terminal = {}) {
     winsize size{};
-    size.ws_row = 25;
-    size.ws_col = 80;
+    size.ws_row = static_cast<unsigned short>(terminal.rows);
+    size.ws_col = static_cast<unsigned short>(terminal.columns);
     int master;
     std::fflush(nullptr);
     pid_t pid = forkpty(&master, nullptr, nullptr, &size);
@@ -117,6 +119,15 @@ Run run_child_on_pty(const std::function<void()>& child, const std::vector<Step>
             std::size_t at = result.screen.find(steps[step].expect, matched);
             if (at == std::string::npos) break;
             matched = at + steps[step].expect.size();
+            if (steps[step].resize.columns > 0) {
+                // The program learns of it by SIGWINCH; what it draws from now
+                // on comes after this point of the screen.
+                winsize resized{};
+                resized.ws_row = static_cast<unsigned short>(steps[step].resize.rows);
+                resized.ws_col = static_cast<unsigned short>(steps[step].resize.columns);
+                result.resized_at.push_back(result.screen.size());
+                ioctl(master, TIOCSWINSZ, &resized);
+            }
             const std::string& keys = steps[step].keys;
             for (std::size_t done = 0; done < keys.size();) {
                 ssize_t n = write(master, keys.data() + done, keys.size() - done);
@@ -164,8 +175,9 @@ void exec_program(const std::string& name, const std::vector<std::string>& args,
 
 Run run_pty(const std::string& name, const std::vector<std::string>& args,
             const std::vector<Step>& steps, const std::string& cwd,
-            const std::vector<std::string>& env, int timeout_seconds) {
-    return run_child_on_pty([&] { exec_program(name, args, cwd); }, steps, env, timeout_seconds);
+            const std::vector<std::string>& env, int timeout_seconds, TerminalSize size) {
+    return run_child_on_pty([&] { exec_program(name, args, cwd); }, steps, env, timeout_seconds,
+                            size);
 }
 
 Run run_in_pty_child(const std::function<void()>& body, const std::vector<Step>& steps,
@@ -287,8 +299,8 @@ bool DeepTree::exists(int level, const std::string& name) const {
                    AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-TerminalView view_terminal(const std::string& bytes) {
-    constexpr int kWidth = 80, kHeight = 25;
+TerminalView view_terminal(const std::string& bytes, TerminalSize size) {
+    const int kWidth = size.columns, kHeight = size.rows;
     std::vector<std::vector<std::string>> cells(kHeight, std::vector<std::string>(kWidth, " "));
     TerminalView view;
     view.background.assign(kHeight, std::vector<int>(kWidth, -1));
@@ -338,8 +350,16 @@ TerminalView view_terminal(const std::string& bytes) {
             case 'J':
                 if (arg(0, 0) == 2)
                     for (int r = 1; r <= kHeight; ++r) erase(r, 1, kWidth);
+                if (arg(0, 0) == 0) {
+                    erase(y, x, kWidth);
+                    for (int r = y + 1; r <= kHeight; ++r) erase(r, 1, kWidth);
+                }
                 break;
-            case 'r': top = arg(0, 1), bottom = arg(1, kHeight), x = 1, y = 1; break;
+            case 'r':
+                if (arg(0, 1) < arg(1, kHeight) && arg(1, kHeight) <= kHeight) {
+                    top = arg(0, 1), bottom = arg(1, kHeight), x = 1, y = 1;
+                }
+                break;
             case 'm':
                 if (n.empty()) n.push_back(0);
                 for (int code : n) {

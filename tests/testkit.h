@@ -15,6 +15,15 @@ namespace testkit {
 struct Run {
     int exit_code = -1;  // -1 when the program did not end by itself
     std::string screen;  // everything the program wrote to standard output
+    // On a pseudo-terminal: for each change of its size, how much of screen
+    // had come before it.
+    std::vector<std::size_t> resized_at;
+};
+
+// The size of a pseudo-terminal.
+struct TerminalSize {
+    int columns = 80;
+    int rows = 25;
 };
 
 // The full path of a built program (build/bin/NAME).
@@ -39,9 +48,10 @@ Run run_in_child(const std::function<void()>& body, const std::string& keys,
 struct Step {
     std::string expect;
     std::string keys;
+    TerminalSize resize{0, 0};  // when set, the terminal takes this size before the keys
 };
 
-// Runs program NAME with ARGS in directory CWD on a pseudo-terminal of 80 x 25
+// Runs program NAME with ARGS in directory CWD on a pseudo-terminal of SIZE
 // (standard input and output are the terminal), going through STEPS, then
 // waits for the program to end. ENV holds extra "NAME=value" settings. Keys
 // typed before the program has put the terminal into raw mode are echoed as
@@ -51,7 +61,8 @@ struct Step {
 // is killed and reported with exit code -1.
 Run run_pty(const std::string& name, const std::vector<std::string>& args,
             const std::vector<Step>& steps, const std::string& cwd,
-            const std::vector<std::string>& env = {}, int timeout_seconds = 20);
+            const std::vector<std::string>& env = {}, int timeout_seconds = 20,
+            TerminalSize size = {});
 
 // The same for library routines: body runs in a child process on the
 // pseudo-terminal and the child ends with exit code 0 when body returns.
@@ -100,19 +111,21 @@ private:
     std::string name_;
 };
 
-// What an 80 x 25 terminal shows after it was sent BYTES (the screen of a
-// pseudo-terminal run): the text of each row (UTF-8), the cursor, and for
-// each cell the background colour set by the last colour sequence before it
-// was written or erased (0 to 7, -1 for the terminal's own). Knows the
-// sequences the suite sends: cursor placement and moves, erasing, index,
-// scroll region, colours, and modes, which it ignores.
+// What a terminal (80 x 25 unless told) shows after it was sent BYTES (the
+// screen of a pseudo-terminal run): the text of each row (UTF-8), the cursor,
+// and for each cell the background colour set by the last colour sequence
+// before it was written or erased (0 to 7, -1 for the terminal's own). Knows
+// the sequences the suite sends: cursor placement and moves, erasing, index,
+// scroll region (one that does not fit the terminal is refused, as terminals
+// do), colours, and modes, which it ignores. Text that reaches the right edge
+// wraps to the next row, as on a terminal.
 struct TerminalView {
-    std::vector<std::string> rows;  // 25 rows of 80 cells each
+    std::vector<std::string> rows;  // a row of cells for each row of the terminal
     int cursor_x = 1, cursor_y = 1;
     std::vector<std::vector<int>> background;
     bool colours_reset = true;  // the last colour sequence gave the terminal's own colours
 };
-TerminalView view_terminal(const std::string& bytes);
+TerminalView view_terminal(const std::string& bytes, TerminalSize size = {});
 
 // A test of what the screen model holds: the model starts blank and whatever
 // it sends to the terminal is collected in `sent` instead.

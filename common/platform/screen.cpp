@@ -1,5 +1,6 @@
 #include "screen.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "console.h"
@@ -26,20 +27,59 @@ std::string out;  // bytes not yet sent
 std::string* sink = nullptr;
 bool sink_is_terminal = false;
 
-bool drawing() { return sink ? sink_is_terminal : term::output_is_tty(); }
+// The viewport: the part of the model that the terminal shows. A terminal of
+// at least 80 x 25 shows all of it at its top left. A smaller one shows
+// view_columns columns (the rest of each row is cut, never wrapped) and, once
+// the model is tied to its top left, view_rows rows from model row view_top,
+// which follows the cursor as a scrolling console does.
+bool view_known = false;
+int terminal_columns = kColumns, terminal_rows = kRows;
+int view_columns = kColumns, view_rows = kRows;
+int view_top = 1;
+
+void read_view_size() {
+    view_known = true;
+    terminal_columns = kColumns, terminal_rows = kRows;
+    if (!sink) term::size(terminal_columns, terminal_rows);
+    view_columns = std::min(terminal_columns, kColumns);
+    view_rows = std::min(terminal_rows, kRows);
+}
+
+bool drawing() {
+    bool on_terminal = sink ? sink_is_terminal : term::output_is_tty();
+    if (on_terminal && !view_known) read_view_size();
+    return on_terminal;
+}
 
 // What the terminal shows, as far as the drawing knows. Until the program
 // clears the whole screen the model is not tied to the terminal's top left:
 // the terminal's cursor stands for the model's and moves relative to it.
 bool synced = false;
-int tx = 1, ty = 1;           // the terminal's cursor in model positions; tx 81: after column 80
-int term_attr = kNormalAttr;  // -1: not known
+// The terminal's cursor in model positions; tx past the view's last column:
+// after that column.
+int tx = 1, ty = 1;
+int term_attr = kNormalAttr;            // -1: not known
 int region_top = 0, region_bottom = 0;  // scroll region set; 0: none
 bool alternate = false;
 bool synced_before_alternate = false;
+int view_top_before_alternate = 1;
+int view_before_alternate[2] = {kColumns, kRows};
 bool hooks_added = false;
 volatile bool redraw_pending = false;  // set when the program continues after a suspend
 bool touched[kRows] = {};  // rows written on the alternate screen since it was last cleared
+
+// Whether model row y is on the terminal: every row is until the model is
+// tied to the terminal's top left, which the terminal's own scrolling moves.
+bool row_shown(int y) { return !synced || (y >= view_top && y < view_top + view_rows); }
+
+// The view follows the cursor: it moves as little as shows the cursor's row.
+void follow_cursor() {
+    if (cy < view_top) view_top = cy;
+    if (cy >= view_top + view_rows) view_top = cy - view_rows + 1;
+    view_top = std::clamp(view_top, 1, kRows - view_rows + 1);
+}
+
+bool cursor_out_of_view() { return synced && !row_shown(cy); }
 
 void spill() {
     if (out.empty()) return;
@@ -50,9 +90,11 @@ void spill() {
     out.clear();
 }
 
+bool holding = false;  // a redraw goes out in one write, however long
+
 void emit(std::string_view bytes) {
     out.append(bytes);
-    if (out.size() >= 1 << 14) spill();
+    if (out.size() >= 1 << 14 && !holding) spill();
 }
 
 void emit_csi(int n, char final) {
@@ -82,13 +124,17 @@ void set_attr(int attr) {
     emit(s);
 }
 
-// Puts the terminal's cursor at a model position.
+// Puts the terminal's cursor at a model position (the nearest one the
+// terminal shows when the column is cut off); a row out of view is not
+// reached.
 void move_to(int x, int y) {
+    x = std::min(x, view_columns);
     if (tx == x && ty == y) return;
     if (synced) {
-        emit("\x1b[" + std::to_string(y) + ";" + std::to_string(x) + "H");
+        if (!row_shown(y)) return;
+        emit("\x1b[" + std::to_string(y - view_top + 1) + ";" + std::to_string(x) + "H");
     } else {
-        if (tx > kColumns) {
+        if (tx > view_columns) {
             emit("\r");
             tx = 1;
         }
@@ -114,6 +160,8 @@ void move_to(int x, int y) {
 
 void draw_cell(int x, int y) {
     const Cell& c = cells[y - 1][x - 1];
+    touched[y - 1] = true;
+    if (x > view_columns || !row_shown(y)) return;
     move_to(x, y);
     set_attr(c.attr);
     emit(con::glyph(c.ch));
@@ -125,6 +173,17 @@ void draw_cell(int x, int y) {
 void erase_cells(int n) {
     set_attr(current);
     emit_csi(n, 'X');
+}
+
+// Blanks n cells from a model position, as far as the terminal shows them.
+void erase_span(int x, int y, int n) {
+    if (x > view_columns || !row_shown(y)) return;
+    move_to(x, y);
+    erase_cells(std::min(n, view_columns - x + 1));
+}
+
+void draw_row(int y) {
+    for (int x = 1; x <= view_columns; ++x) draw_cell(x, y);
 }
 
 void restore_hook(bool reapply);
@@ -142,12 +201,38 @@ void add_hooks() {
 void take_over() {
     emit("\x1b[0m\x1b[H\x1b[2J");
     term_attr = kNormalAttr;
-    tx = ty = 1;
     synced = true;
+    follow_cursor();
+    tx = 1, ty = view_top;
     for (int y = 1; y <= kRows; ++y)
         for (int x = 1; x <= kColumns; ++x)
             if (cells[y - 1][x - 1].ch != ' ' || cells[y - 1][x - 1].attr != kNormalAttr)
                 draw_cell(x, y);
+}
+
+// Draws the whole visible part again from the model, over what the terminal
+// shows (no clearing first, so nothing flickers), in one write; what lies
+// beyond the model on a larger terminal is blanked.
+void redraw_view() {
+    spill();
+    if (region_top) emit("\x1b[r");
+    region_top = region_bottom = 0;
+    follow_cursor();
+    term_attr = -1;
+    for (int y = view_top; y < view_top + view_rows; ++y) {
+        emit("\x1b[" + std::to_string(y - view_top + 1) + ";1H");
+        tx = 1, ty = y;
+        draw_row(y);
+        if (terminal_columns > view_columns) {
+            set_attr(kNormalAttr);
+            emit("\x1b[K");
+        }
+    }
+    if (terminal_rows > view_rows) {
+        set_attr(kNormalAttr);
+        emit("\x1b[" + std::to_string(view_rows + 1) + ";1H\x1b[J");
+        tx = 1, ty = view_top + view_rows;  // below the view: reached only by placement
+    }
 }
 
 bool whole_screen() { return wx1 == 1 && wy1 == 1 && wx2 == kColumns && wy2 == kRows; }
@@ -161,6 +246,32 @@ void emit_line_feed() {
                    "D");
 }
 
+// A scroll of a whole-width window on a terminal with fewer rows than the
+// model: the part of the window in view scrolls on the terminal, and the row
+// that comes into view at its foot is drawn from the model.
+void draw_scroll_in_view() {
+    int top = std::max(wy1, view_top), bottom = std::min(wy2, view_top + view_rows - 1);
+    if (top > bottom) return;
+    if (top < bottom) {
+        int first = top - view_top + 1, last = bottom - view_top + 1;
+        if (region_top != first || region_bottom != last) {
+            add_hooks();
+            emit("\x1b[" + std::to_string(first) + ";" + std::to_string(last) + "r");
+            region_top = first;
+            region_bottom = last;
+            tx = 1, ty = view_top;  // setting the region homes the cursor
+        }
+        if (ty != bottom || tx > view_columns) move_to(cx, bottom);
+        set_attr(current);
+        emit_line_feed();
+        if (bottom == wy2) {
+            if (current != kNormalAttr) erase_cells(kColumns);
+            return;
+        }
+    }
+    draw_row(bottom);
+}
+
 void draw_scroll() {
     if (!synced && !whole_screen()) take_over();
     if (synced && (wx1 != 1 || wx2 != kColumns)) {  // a narrow window is drawn anew
@@ -168,6 +279,7 @@ void draw_scroll() {
             for (int x = wx1; x <= wx2; ++x) draw_cell(x, y);
         return;
     }
+    if (synced && view_rows < kRows) return draw_scroll_in_view();
     if (synced && (region_top != wy1 || region_bottom != wy2)) {
         add_hooks();
         emit("\x1b[" + std::to_string(wy1) + ";" + std::to_string(wy2) + "r");
@@ -175,7 +287,7 @@ void draw_scroll() {
         region_bottom = wy2;
         tx = ty = 1;  // setting the region homes the cursor
     }
-    if (ty != wy2 || tx > kColumns) move_to(cx, wy2);
+    if (ty != wy2 || tx > view_columns) move_to(cx, wy2);
     set_attr(current);  // the new row takes the background colour
     emit_line_feed();
     if (current != kNormalAttr) erase_cells(kColumns);
@@ -234,6 +346,7 @@ void exit_hook() {
         if (!touched[y - 1]) continue;
         int end = kColumns;
         while (end > 0 && (cells[y - 1][end - 1].ch == ' ' || cells[y - 1][end - 1].ch == 0)) --end;
+        end = std::min(end, view_columns);
         emit("\r");
         for (int x = 1; x <= end; ++x) emit(con::glyph(cells[y - 1][x - 1].ch));
         emit("\r\n");
@@ -266,20 +379,17 @@ void clear() {
         emit("\x1b[0m\x1b[H\x1b[2J");
         term_attr = kNormalAttr;
         synced = true;
+        view_top = 1;  // a cleared screen is seen from its first row again
         tx = ty = 1;
         if (current == kNormalAttr) return;
     }
-    for (int y = wy1; y <= wy2; ++y) {
-        move_to(wx1, y);
-        erase_cells(wx2 - wx1 + 1);
-    }
+    for (int y = wy1; y <= wy2; ++y) erase_span(wx1, y, wx2 - wx1 + 1);
 }
 
 void clear_eol() {
     for (int x = cx; x <= wx2; ++x) cells[cy - 1][x - 1] = Cell{' ', current};
     if (!drawing()) return;
-    move_to(cx, cy);
-    erase_cells(wx2 - cx + 1);
+    erase_span(cx, cy, wx2 - cx + 1);
 }
 
 void go_to(int x, int y) {
@@ -367,11 +477,20 @@ void write(std::string_view text) {
 
 void flush() {
     if (drawing()) {
+        bool redraw = cursor_out_of_view();
+        if (term::take_resize() && !sink) {
+            read_view_size();
+            redraw = synced;
+        }
         if (redraw_pending) {
             redraw_pending = false;
             take_over();
+        } else if (redraw) {
+            holding = true;
+            redraw_view();
         }
         move_to(cx, cy);
+        holding = false;
     }
     spill();
 }
@@ -390,6 +509,8 @@ void save(Copy& copy) {
     emit("\x1b[?1049h");
     alternate = true;
     synced_before_alternate = synced;
+    view_top_before_alternate = view_top;
+    view_before_alternate[0] = view_columns, view_before_alternate[1] = view_rows;
     synced = false;  // the alternate screen starts blank
     std::memset(touched, 0, sizeof touched);
 }
@@ -412,8 +533,13 @@ void restore(const Copy& copy) {
     emit("\x1b[?1049l");  // the terminal shows its normal screen and cursor again
     alternate = false;
     synced = synced_before_alternate;
+    view_top = view_top_before_alternate;
     tx = cx, ty = cy;
     term_attr = -1;
+    // A normal screen seen through another size than it was drawn for is drawn anew.
+    if (synced &&
+        (view_columns != view_before_alternate[0] || view_rows != view_before_alternate[1]))
+        redraw_view();
 }
 
 void reset() {
@@ -426,6 +552,8 @@ void reset() {
     out.clear();
     synced = alternate = false;
     tx = ty = 1;
+    view_known = false;
+    view_top = 1;
     term_attr = kNormalAttr;
     region_top = region_bottom = 0;
     std::memset(touched, 0, sizeof touched);

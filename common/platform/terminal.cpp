@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <initializer_list>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -56,7 +57,37 @@ void on_continue(int) {
     run_hooks(true);
 }
 
+volatile std::sig_atomic_t resized = 0;
+
+// Only a flag: the screen is drawn again at its next flush (a wait for a key
+// flushes when the signal breaks it).
+void on_resize(int) { resized = 1; }
+
 }  // namespace
+
+bool size(int& columns, int& rows) {
+    static const bool watching = [] {
+        struct sigaction action {};
+        action.sa_handler = on_resize;
+        action.sa_flags = SA_RESTART;  // reads and writes go on; a wait for a key ends
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGWINCH, &action, nullptr);
+        return true;
+    }();
+    (void)watching;
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0)
+        return false;
+    columns = ws.ws_col;
+    rows = ws.ws_row;
+    return true;
+}
+
+bool take_resize() {
+    if (!resized) return false;
+    resized = 0;
+    return true;
+}
 
 bool input_is_tty() {
     static const bool tty = isatty(STDIN_FILENO);

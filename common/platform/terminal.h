@@ -37,6 +37,12 @@ void resume();
 // so it may only make async-signal-safe calls.
 using SignalHook = void (*)();
 void add_fatal_signal_hook(SignalHook hook);
+// The size of the terminal on standard output, read again after each change
+// of size; false when it cannot be told (not a terminal). The first call
+// starts watching for changes (SIGWINCH).
+bool size(int& columns, int& rows);
+// True once after each change of the terminal's size.
+bool take_resize();
 
 // Installs the signal handlers (INT, TERM, HUP, QUIT, TSTP, CONT). Called once
 // at program start; safe to call again.
