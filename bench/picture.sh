@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
 # Img_Pack /s over a generated tree of 2,000 screen pictures (20 directories
 # of 100, the four screen sizes in turn, plot-like content: long stretches of
-# zero bytes between strokes), against gzip -1 -k on the same files.
+# zero bytes between strokes), against gzip -1 -k (and pigz -1 -k when it is
+# installed) on the same files, and against an I/O floor: reading every
+# picture and writing as many bytes as Img_Pack writes into as many new files.
+# Two cases: fresh (no compressed file yet) and over the compressed files of
+# the run before, written out to the disk first. Best of three rounds each;
+# ratios are program / peer.
 set -euo pipefail
 bin=$(cd "$1" && pwd)
 work=$(mktemp -d)
@@ -28,12 +33,65 @@ for d in range(20):
 PY
 
 seconds() { local s=$(date +%s.%N); "$@" >/dev/null || return 1; echo "$(date +%s.%N) - $s" | bc; }
-total() { find "$work/tree" -name "$1" -printf '%s\n' | awk '{ s += $1 } END { print s }'; }
+best() { [ -z "$1" ] && echo "$2" || echo "$1 $2" | awk '{ print ($2 < $1) ? $2 : $1 }'; }
+total() { find "$work/tree" -name "$1" -printf '%s\n' | awk '{ s += $1 } END { print s + 0 }'; }
+clean() { find "$work/tree" \( -name '*.cmp' -o -name '*.gz' \) -delete; }
+ratio() { echo "$1 / $2" | bc -l; }
 
-ours=$(seconds sh -c "cd '$work/tree' && '$bin/Img_Pack' '*' /s /o")
-theirs=$(seconds sh -c "cd '$work/tree' && find . -name '*.PIC' -print0 | xargs -0 gzip -1 -k")
+pack() { (cd "$work/tree" && "$bin/Img_Pack" '*' /s /o); }
+gzip1() { (cd "$work/tree" && find . -name '*.PIC' -print0 | xargs -0 gzip -1 -k -f); }
+pigz1() { (cd "$work/tree" && find . -name '*.PIC' -print0 | xargs -0 pigz -1 -k -f); }
+have_pigz=no
+command -v pigz >/dev/null && have_pigz=yes
+
+# The floor writes the same bytes in the same number of files, made new.
+pack >/dev/null
+compressed_bytes=$(total '*.cmp')
+clean
+per_file=$(( (compressed_bytes + 1999) / 2000 ))
+floor() {
+  rm -rf "$work/floor" && mkdir "$work/floor"
+  local s=$(date +%s.%N)
+  (cd "$work/tree" && find . -name '*.PIC' -print0 | xargs -0 cat >/dev/null)
+  head -c "$compressed_bytes" /dev/zero | split -b "$per_file" -a 4 - "$work/floor/f"
+  echo "$(date +%s.%N) - $s" | bc
+}
+
+fresh_ours="" fresh_gzip="" fresh_pigz="" over_ours="" over_gzip="" over_pigz="" io=""
+for round in 1 2 3; do
+  clean
+  # Old outputs are on the disk, as those of an earlier day would be.
+  sync
+  fresh_ours=$(best "$fresh_ours" "$(seconds pack)")
+  sync
+  over_ours=$(best "$over_ours" "$(seconds pack)")
+  sync
+  fresh_gzip=$(best "$fresh_gzip" "$(seconds gzip1)")
+  sync
+  over_gzip=$(best "$over_gzip" "$(seconds gzip1)")
+  if [ "$have_pigz" = yes ]; then
+    find "$work/tree" -name '*.gz' -delete
+    sync
+    fresh_pigz=$(best "$fresh_pigz" "$(seconds pigz1)")
+    sync
+    over_pigz=$(best "$over_pigz" "$(seconds pigz1)")
+  fi
+  sync
+  io=$(best "$io" "$(floor)")
+done
 count=$(find "$work/tree" -name '*.cmp' | wc -l)
 [ "$count" -eq 2000 ] || { echo "Img_Pack wrote $count compressed pictures, not 2000"; exit 1; }
-printf 'Img_Pack /s, %d pictures (%d bytes -> %d): %.3f s; gzip -1 -k (-> %d bytes): %.3f s; gzip/Img_Pack = %.1f\n' \
-  "$count" "$(total '*.PIC')" "$(total '*.cmp')" "$ours" "$(total '*.gz')" "$theirs" \
-  "$(echo "$theirs / $ours" | bc -l)"
+printf 'Img_Pack /s, %d pictures (%d bytes -> %d); I/O floor %.3f s\n' \
+  "$count" "$(total '*.PIC')" "$compressed_bytes" "$io"
+for case in fresh over; do
+  ours_var=${case}_ours gzip_var=${case}_gzip pigz_var=${case}_pigz
+  ours=${!ours_var} gz=${!gzip_var} pz=${!pigz_var}
+  label=$([ "$case" = fresh ] && echo "fresh:         " || echo "over old files:")
+  line=$(printf '  %s Img_Pack %.3f s, gzip -1 %.3f s' "$label" "$ours" "$gz")
+  [ "$have_pigz" = yes ] && line+=$(printf ', pigz -1 %.3f s' "$pz")
+  line+=$(printf '; Img_Pack/gzip = %.2f' "$(ratio "$ours" "$gz")")
+  [ "$have_pigz" = yes ] && line+=$(printf ', Img_Pack/pigz = %.2f' "$(ratio "$ours" "$pz")")
+  line+=$(printf ', Img_Pack/floor = %.2f' "$(ratio "$ours" "$io")")
+  echo "$line"
+done
+[ "$have_pigz" = yes ] || echo "  (pigz is not installed: apt-get install pigz)"

@@ -230,53 +230,76 @@ TEST(ReplacementFile, AnUnfinishedFileIsDeletedOnEveryWayOut) {
         EXPECT_EQ(dir.read("a.svg"), "old") << c.what;
         EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"a.svg"}) << c.what;
     }
-    TEST(BinaryFiles, AReplacedFileTakesItsNameOnlyWhenWhole) {
-        testkit::TempDir dir;
-        const binary::FileAt target{binary::here, dir / "A.cmp"};
-        const std::string bytes(100, 'n');
-        const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+}
 
-        // Fresh, then over an old file, whose permissions the new one keeps.
-        ASSERT_EQ(binary::replace_file(target, data, 10), 0);
-        EXPECT_EQ(dir.read("A.cmp"), std::string(10, 'n'));
-        chmod(target.name.c_str(), 0640);
-        ASSERT_EQ(binary::replace_file(target, data, bytes.size()), 0);
-        EXPECT_EQ(dir.read("A.cmp"), bytes);
-        struct stat st;
-        ASSERT_EQ(stat(target.name.c_str(), &st), 0);
-        EXPECT_EQ(st.st_mode & 07777, 0640u);
-        EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"A.cmp"});
+TEST(BinaryFiles, AReplacedFileTakesItsNameOnlyWhenWhole) {
+    testkit::TempDir dir;
+    auto at = [&](const char* name) { return binary::FileAt{binary::here, dir / name}; };
+    auto put = [&](const char* name, char c, std::size_t n) {
+        const std::string bytes(n, c);
+        return binary::replace_file(at(name), reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                    bytes.size());
+    };
+    dir.write("B.cmp", std::string(100, 'b'));
+    chmod((dir / "B.cmp").c_str(), 0640);
 
-        // A write that fails (beyond a file-size limit of 50 bytes) keeps the old
-        // file whole and leaves nothing else behind, fresh or not.
-        auto failed = testkit::run_in_child(
-            [&] {
-                rlimit limit{50, 50};
-                setrlimit(RLIMIT_FSIZE, &limit);
-                const std::string longer(200, 'x');
-                const auto* more = reinterpret_cast<const std::uint8_t*>(longer.data());
-                int over_old = binary::replace_file(target, more, longer.size());
-                int fresh =
-                    binary::replace_file({binary::here, dir / "B.cmp"}, more, longer.size());
-                std::_Exit(over_old == dos::kDiskWriteError && fresh == dos::kDiskWriteError ? 0
-                                                                                             : 1);
-            },
-            "");
-        EXPECT_EQ(failed.exit_code, 0);
-        EXPECT_EQ(dir.read("A.cmp"), bytes);
-        EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"A.cmp"});
+    // Fresh, then over old files of other lengths, one after another in one
+    // directory, as a walk writes them; then the program ends.
+    auto run = testkit::run_in_child(
+        [&] {
+            int results = put("A.cmp", 'a', 100) | put("A.cmp", 'A', 30) | put("B.cmp", 'B', 10) |
+                          put("A.cmp", 'C', 5) | put("B.cmp", 'D', 200);
+            end_program(results == 0 ? 0 : 1);
+        },
+        "");
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(dir.read("A.cmp"), std::string(5, 'C'));
+    EXPECT_EQ(dir.read("B.cmp"), std::string(200, 'D'));
+    struct stat st;
+    ASSERT_EQ(stat((dir / "B.cmp").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);  // the old file's permissions
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"A.cmp", "B.cmp"}));
 
-        // A read-only file is refused as it is written in place; a link is
-        // written through.
-        chmod(target.name.c_str(), 0444);
-        if (geteuid() != 0) {
-            EXPECT_EQ(binary::replace_file(target, data, 5), dos::kAccessDenied);
-        }
-        chmod(target.name.c_str(), 0644);
-        std::filesystem::create_symlink("A.cmp", dir / "L.cmp");
-        ASSERT_EQ(binary::replace_file({binary::here, dir / "L.cmp"}, data, 7), 0);
-        EXPECT_TRUE(std::filesystem::is_symlink(dir / "L.cmp"));
-        EXPECT_EQ(dir.read("A.cmp"), std::string(7, 'n'));
+    // Writes that fail (beyond a file-size limit of 50 bytes) keep the old
+    // file whole and leave nothing else behind, fresh or not, also after a
+    // replacement that went well.
+    auto failed = testkit::run_in_child(
+        [&] {
+            rlimit limit{50, 50};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            bool good = put("B.cmp", 'E', 20) == 0;
+            bool over_old = put("A.cmp", 'x', 200) == dos::kDiskWriteError;
+            bool fresh = put("N.cmp", 'x', 200) == dos::kDiskWriteError;
+            end_program(good && over_old && fresh ? 0 : 1);
+        },
+        "");
+    EXPECT_EQ(failed.exit_code, 0);
+    EXPECT_EQ(dir.read("A.cmp"), std::string(5, 'C'));
+    EXPECT_EQ(dir.read("B.cmp"), std::string(20, 'E'));
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"A.cmp", "B.cmp"}));
+
+    // A program ended by a signal leaves nothing behind either.
+    auto interrupted = testkit::run_in_child(
+        [&] {
+            term::install_signal_handlers();
+            if (put("A.cmp", 'S', 9) == 0) raise(SIGINT);
+        },
+        "");
+    EXPECT_EQ(interrupted.exit_code, -1);
+    EXPECT_EQ(dir.read("A.cmp"), std::string(9, 'S'));
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"A.cmp", "B.cmp"}));
+
+    // A read-only file is refused as it is written in place; a link is
+    // written through.
+    chmod((dir / "A.cmp").c_str(), 0444);
+    if (geteuid() != 0) {
+        EXPECT_EQ(put("A.cmp", 'r', 5), dos::kAccessDenied);
     }
+    chmod((dir / "A.cmp").c_str(), 0644);
+    std::filesystem::create_symlink("A.cmp", dir / "L.cmp");
+    ASSERT_EQ(put("L.cmp", 'l', 7), 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "L.cmp"));
+    EXPECT_EQ(dir.read("A.cmp"), std::string(7, 'l'));
+}
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -109,8 +110,10 @@ int read_file(const std::string& name, std::uint8_t* buffer, std::size_t capacit
 
 namespace {
 
-// Writes all of data to fd and closes it: 0 or the DOS error.
-int write_and_close(int fd, const std::string& name, const std::uint8_t* data, std::size_t count) {
+// Writes all of data to fd (cutting the file after it when cut is set) and
+// closes it: 0 or the DOS error.
+int write_and_close(int fd, const std::string& name, const std::uint8_t* data, std::size_t count,
+                    bool cut = false) {
     int result = 0;
     for (std::size_t done = 0; done < count;) {
         ssize_t n = ::write(fd, data + done, count - done);
@@ -121,6 +124,8 @@ int write_and_close(int fd, const std::string& name, const std::uint8_t* data, s
         }
         done += static_cast<std::size_t>(n);
     }
+    if (cut && result == 0 && ::ftruncate(fd, static_cast<off_t>(count)) != 0)
+        result = dos::error_from_errno(errno, name, true);
     if (::close(fd) != 0 && result == 0) result = dos::error_from_errno(errno, name, true);
     return result;
 }
@@ -139,15 +144,53 @@ int write_file(const std::string& name, const std::uint8_t* data, std::size_t co
     return write_in_place(FileAt{here, name}, data, count);
 }
 
+namespace {
+
+// The file that the last replacement put out of its name, kept under a
+// hidden name beside it to take the next new contents written in the same
+// directory: writing into the blocks it holds costs far less than freeing them
+// and taking new ones. It goes on every way out of the program.
+struct Spare {
+    int dir = -1;  // a handle of its directory, its own
+    std::string name;
+    dev_t dev = 0;
+    ino_t ino = 0;  // of its directory
+};
+Spare spare;
+
+void drop_spare() {
+    if (spare.dir < 0) return;
+    ::unlinkat(spare.dir, spare.name.c_str(), 0);
+    ::close(spare.dir);
+    spare.dir = -1;
+}
+
+// Only the unlinking, for a fatal signal.
+void unlink_spare() {
+    if (spare.dir >= 0) ::unlinkat(spare.dir, spare.name.c_str(), 0);
+}
+
+mode_t new_file_mode() {
+    static const mode_t mode = [] {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        return 0666 & ~mask;
+    }();
+    return mode;
+}
+
+}  // namespace
+
 int replace_file(const FileAt& file, const std::uint8_t* data, std::size_t count) {
     // An existing file must take writing, as it would written in place; its
     // permissions go over to the new file. One that the new file could not
     // stand for (a link, a file with more names or of another owner, no plain
     // file) is written in place.
+    static const uid_t user = geteuid();
     bool existing = false;
     struct stat st;
     if (fstatat(file.dir, file.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-        if (!S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_uid != geteuid())
+        if (!S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_uid != user)
             return write_in_place(file, data, count);
         int fd;
         do fd = ::openat(file.dir, file.name.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
@@ -156,27 +199,74 @@ int replace_file(const FileAt& file, const std::uint8_t* data, std::size_t count
         ::close(fd);
         existing = true;
     }
+    const mode_t mode = existing ? st.st_mode & 07777 : new_file_mode();
 
-    // The new file is hidden beside the old one, under a name no other file has.
+    // The new contents go to a hidden file beside the old one: the spare when
+    // it is in the same directory, else a new one under a name no other file has.
     auto slash = file.name.find_last_of('/');
     std::string beside = slash == std::string::npos ? "" : file.name.substr(0, slash + 1);
-    static unsigned serial = 0;
+    struct stat place;
+    if (fstatat(file.dir, beside.empty() ? "." : beside.c_str(), &place, 0) != 0)
+        return dos::error_from_errno(errno, file.name);
+    int fd = -1;
+    int temporary_dir = file.dir;
     std::string temporary;
-    int fd;
-    do {
-        temporary = beside + ".new-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
-        fd = ::openat(file.dir, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    } while (fd < 0 && (errno == EEXIST || errno == EINTR));
-    // A directory that takes no new file still lets an existing one be
-    // written over.
-    if (fd < 0 && existing && (errno == EACCES || errno == EPERM || errno == EROFS))
-        return write_in_place(file, data, count);
-    if (fd < 0) return dos::error_from_errno(errno, file.name);
-    if (existing) fchmod(fd, st.st_mode & 07777);
-    int result = write_and_close(fd, file.name, data, count);
-    if (result == 0 && ::renameat(file.dir, temporary.c_str(), file.dir, file.name.c_str()) != 0)
+    bool reused = false;
+    if (spare.dir >= 0 && spare.dev == place.st_dev && spare.ino == place.st_ino) {
+        do fd = ::openat(spare.dir, spare.name.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+        while (fd < 0 && errno == EINTR);
+        reused = fd >= 0;
+        if (reused) temporary_dir = spare.dir, temporary = spare.name;
+    }
+    if (!reused) {
+        drop_spare();
+        static unsigned serial = 0;
+        static const std::string stamp = std::to_string(getpid());
+        do {
+            temporary = beside + ".new-" + stamp + "-" + std::to_string(++serial);
+            fd = ::openat(file.dir, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                          0666);
+        } while (fd < 0 && (errno == EEXIST || errno == EINTR));
+        // A directory that takes no new file still lets an existing one be
+        // written over.
+        if (fd < 0 && existing && (errno == EACCES || errno == EPERM || errno == EROFS))
+            return write_in_place(file, data, count);
+        if (fd < 0) return dos::error_from_errno(errno, file.name);
+    }
+    if (reused || existing) fchmod(fd, mode);
+    int result = write_and_close(fd, file.name, data, count, reused);
+    if (result != 0) {
+        ::unlinkat(temporary_dir, temporary.c_str(), 0);
+        if (reused) ::close(spare.dir), spare.dir = -1;
+        return result;
+    }
+
+    // The two files swap names in one step, and the old one is kept as the
+    // next spare. A plain rename over the old file would make the file system
+    // write the new one out at once, and freeing the old one's blocks costs
+    // as much again.
+    if (existing && ::renameat2(temporary_dir, temporary.c_str(), file.dir, file.name.c_str(),
+                                RENAME_EXCHANGE) == 0) {
+        if (!reused) {
+            spare.dir = ::openat(file.dir, beside.empty() ? "." : beside.c_str(),
+                                 O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (spare.dir < 0) {
+                ::unlinkat(file.dir, temporary.c_str(), 0);
+                return 0;
+            }
+            spare.name = temporary.substr(beside.size());
+            spare.dev = place.st_dev;
+            spare.ino = place.st_ino;
+            add_exit_hook(drop_spare);
+            term::add_fatal_signal_hook(unlink_spare);
+        }
+        return 0;
+    }
+    if (::renameat(temporary_dir, temporary.c_str(), file.dir, file.name.c_str()) != 0) {
         result = dos::error_from_errno(errno, file.name, true);
-    if (result != 0) ::unlinkat(file.dir, temporary.c_str(), 0);
+        ::unlinkat(temporary_dir, temporary.c_str(), 0);
+    }
+    if (reused) ::close(spare.dir), spare.dir = -1;  // it has become the new file, or gone
     return result;
 }
 
