@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Sweeper on a generated tree of 20,020 directories (a data file in each leaf,
 # 396 plot files in mixed letter case among them), against find deleting the
-# same files. Each program gets a fresh copy of the tree; the best of three
-# rounds is printed, with the ratio, and the two trees left are compared.
+# same files (and fd -j1 when it is installed, as fd or fdfind), and against
+# an I/O floor: reading every directory of the tree once (ls -Rf). Each
+# program gets a fresh copy of the tree; the best of three rounds is printed,
+# with the ratios program / peer, and the trees left are compared.
 set -euo pipefail
 bin=$(cd "$1" && pwd)
 work=$(mktemp -d)
@@ -23,20 +25,41 @@ for leaf in d*/e*/f*; do
 done
 cd "$work"
 
+fd=""
+for candidate in fd fdfind; do
+  command -v "$candidate" >/dev/null && { fd=$candidate; break; }
+done
+
 seconds() { local s=$(date +%s.%N); "$@" >/dev/null; echo "$(date +%s.%N) - $s" | bc; }
 best() { [ -z "$1" ] && echo "$2" || echo "$1 $2" | awk '{ print ($2 < $1) ? $2 : $1 }'; }
+ratio() { echo "$1 / $2" | bc -l; }
+fd_delete() { "$fd" -j1 -I -t f -i -g plot.plt "$1" -X rm; }
 
-ours="" theirs=""
+ours="" find_time="" fd_time="" floor=""
 for round in 1 2 3; do
-  rm -rf ours theirs
-  cp -a base ours && cp -a base theirs
+  rm -rf ours find fd floor
+  cp -a base ours && cp -a base find && cp -a base floor
+  [ -n "$fd" ] && cp -a base fd
+  sync
   ours=$(best "$ours" "$(seconds "$bin/Sweeper" ours)")
-  theirs=$(best "$theirs" "$(seconds find theirs -iname plot.plt -type f -delete)")
+  find_time=$(best "$find_time" "$(seconds find find -iname plot.plt -type f -delete)")
+  [ -n "$fd" ] && fd_time=$(best "$fd_time" "$(seconds fd_delete fd)")
+  floor=$(best "$floor" "$(seconds ls -Rf floor)")
 done
 (cd ours && find . | sort) > ours.list
-(cd theirs && find . | sort) > theirs.list
-cmp -s ours.list theirs.list && same=yes || same=no
+(cd find && find . | sort) > find.list
+same=yes
+cmp -s ours.list find.list || same=no
+if [ -n "$fd" ]; then
+  (cd fd && find . | sort) > fd.list
+  cmp -s ours.list fd.list || same=no
+fi
 dirs=$(find base -type d | wc -l)
 plots=$(find base -iname plot.plt | wc -l)
-printf 'Sweeper on %d directories, %d plot files: %.3f s, find: %.3f s, Sweeper/find = %.2f (same files left: %s)\n' \
-  "$dirs" "$plots" "$ours" "$theirs" "$(echo "$ours / $theirs" | bc -l)" "$same"
+line=$(printf 'Sweeper on %d directories, %d plot files: %.3f s, find: %.3f s' "$dirs" "$plots" "$ours" "$find_time")
+[ -n "$fd" ] && line+=$(printf ', %s -j1: %.3f s' "$fd" "$fd_time")
+line+=$(printf ', floor (ls -Rf): %.3f s; Sweeper/find = %.2f' "$floor" "$(ratio "$ours" "$find_time")")
+[ -n "$fd" ] && line+=$(printf ', Sweeper/fd = %.2f' "$(ratio "$ours" "$fd_time")")
+line+=$(printf ', Sweeper/floor = %.2f (same files left: %s)' "$(ratio "$ours" "$floor")" "$same")
+echo "$line"
+[ -n "$fd" ] || echo "  (fd is not installed: apt-get install fd-find)"

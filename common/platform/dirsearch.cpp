@@ -135,11 +135,10 @@ int next_match(Search& s, SearchRec& rec) {
 // (or points to) a directory. The listing's type says it for most entries; a
 // status call is made only where it says nothing or names a link. False when
 // the entry has gone.
-bool walk_type(int fd, const dirent* entry, bool& is_directory, bool& is_link) {
+bool walk_type(int fd, const char* name, unsigned char type, bool& is_directory, bool& is_link) {
     struct stat st;
-    unsigned char type = entry->d_type;
     if (type == DT_UNKNOWN) {
-        if (fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+        if (fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
         if (!S_ISLNK(st.st_mode)) {
             is_link = false;
             is_directory = S_ISDIR(st.st_mode);
@@ -149,47 +148,76 @@ bool walk_type(int fd, const dirent* entry, bool& is_directory, bool& is_link) {
     }
     is_link = type == DT_LNK;
     is_directory = type == DT_DIR;
-    if (is_link) is_directory = fstatat(fd, entry->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+    if (is_link) is_directory = fstatat(fd, name, &st, 0) == 0 && S_ISDIR(st.st_mode);
     return true;
 }
 
-// Walks the directory open as handle (which it closes), shown as path.
-void walk_directory(DIR* handle, const std::string& path, std::string_view pattern, int mask,
+// Reads the listing of the directory open as fd once, calling take(name,
+// type) for each entry. The handle stays open. On Linux the listing is read
+// straight into one buffer, which saves the calls that a directory stream
+// costs when it is opened; a walk reads one listing at a time.
+template <class Take>
+void read_listing(int fd, Take take) {
+#ifdef __linux__
+    alignas(dirent64) static char buffer[1 << 15];
+    for (;;) {
+        ssize_t n;
+        do n = getdents64(fd, buffer, sizeof buffer);
+        while (n < 0 && errno == EINTR);
+        if (n <= 0) return;
+        for (ssize_t at = 0; at < n;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+            take(entry->d_name, entry->d_type);
+            at += entry->d_reclen;
+        }
+    }
+#else
+    int copy = dup(fd);
+    DIR* listing = copy >= 0 ? fdopendir(copy) : nullptr;
+    if (!listing) {
+        if (copy >= 0) ::close(copy);
+        return;
+    }
+    while (const dirent* entry = readdir(listing)) take(entry->d_name, entry->d_type);
+    closedir(listing);
+#endif
+}
+
+// Walks the directory open as fd (-1 when it could not be opened), shown as
+// path, and closes it.
+void walk_directory(int fd, const std::string& path, std::string_view pattern, int mask,
                     bool into_subdirectories, const WalkVisit& visit) {
     std::vector<WalkEntry> found;
     std::vector<std::string> subdirectories;
-    const int fd = handle ? dirfd(handle) : -1;
     // A search for volume labels alone finds nothing: there are none here.
     const bool searching = !pattern.empty() && mask != kVolume;
-    while (handle) {
-        const dirent* entry = readdir(handle);
-        if (!entry) break;
-        std::string_view name = entry->d_name;
-        bool dots = is_dots(name);
-        bool matching = searching && may_match(name, entry->d_type, mask) && matches(pattern, name);
-        // A subdirectory to enter: what a search with the directory mask finds
-        // as a directory, never a link, never the dots.
-        bool candidate = into_subdirectories && !dots && name[0] != '.' &&
-                         (entry->d_type == DT_DIR || entry->d_type == DT_UNKNOWN);
-        if (!matching && !candidate) continue;
-        if (dots) {
-            found.push_back({entry->d_name, true, false});
-            continue;
-        }
-        bool is_directory, is_link;
-        if (!walk_type(fd, entry, is_directory, is_link)) continue;
-        if (matching && (!is_directory || (mask & kDirectory)))
-            found.push_back({entry->d_name, is_directory, is_link});
-        if (candidate && is_directory && !is_link) subdirectories.emplace_back(entry->d_name);
+    if (fd >= 0) {
+        read_listing(fd, [&](const char* entry_name, unsigned char type) {
+            std::string_view name = entry_name;
+            bool dots = is_dots(name);
+            bool matching = searching && may_match(name, type, mask) && matches(pattern, name);
+            // A subdirectory to enter: what a search with the directory mask
+            // finds as a directory, never a link, never the dots.
+            bool candidate = into_subdirectories && !dots && name[0] != '.' &&
+                             (type == DT_DIR || type == DT_UNKNOWN);
+            if (!matching && !candidate) return;
+            if (dots) {
+                found.push_back({entry_name, true, false});
+                return;
+            }
+            bool is_directory, is_link;
+            if (!walk_type(fd, entry_name, type, is_directory, is_link)) return;
+            if (matching && (!is_directory || (mask & kDirectory)))
+                found.push_back({entry_name, is_directory, is_link});
+            if (candidate && is_directory && !is_link) subdirectories.emplace_back(entry_name);
+        });
     }
     visit(WalkDirectory{fd, path}, found);
     for (const std::string& name : subdirectories) {
         int child = openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        DIR* listing = child >= 0 ? fdopendir(child) : nullptr;
-        if (child >= 0 && !listing) ::close(child);
-        walk_directory(listing, path + name + "/", pattern, mask, true, visit);
+        walk_directory(child, path + name + "/", pattern, mask, true, visit);
     }
-    if (handle) closedir(handle);
+    if (fd >= 0) ::close(fd);
 }
 
 unsigned char fold(char c) {
@@ -243,9 +271,7 @@ int find_next(SearchRec& rec) {
 void walk_tree(const std::string& start, std::string_view pattern, int attr_mask,
                bool into_subdirectories, const WalkVisit& visit) {
     int fd = ::open(start.empty() ? "." : start.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* listing = fd >= 0 ? fdopendir(fd) : nullptr;
-    if (fd >= 0 && !listing) ::close(fd);
-    walk_directory(listing, start, pattern, attr_mask, into_subdirectories, visit);
+    walk_directory(fd, start, pattern, attr_mask, into_subdirectories, visit);
 }
 
 int entry_status(const WalkDirectory& kDirectory, const WalkEntry& entry, SearchRec& rec) {
