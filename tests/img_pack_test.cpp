@@ -148,7 +148,7 @@ TEST(ImgPack, WalksTreesDeeperThanTheLongestPathTheSystemTakes) {
     tree.write(40, "A.PIC", picture);
     auto run = pack(dir, {"*.PIC", "/s", "/d"});
     EXPECT_EQ(run.exit_code, 0) << run.screen.substr(0, 300);
-    auto listed = lines(run.screen);
+    auto listed = testkit::split_lines(run.screen);
     for (int level : {36, 40}) {
         std::string name = level == 40 ? "A" : "B";
         EXPECT_NE(std::find(listed.begin(), listed.end(),

@@ -10,7 +10,6 @@
 
 namespace {
 
-using testkit::TerminalSize;
 using testkit::TerminalView;
 
 // The rows of a view from first (from 0) on.

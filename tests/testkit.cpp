@@ -300,28 +300,28 @@ bool DeepTree::exists(int level, const std::string& name) const {
 }
 
 TerminalView view_terminal(const std::string& bytes, TerminalSize size) {
-    const int kWidth = size.columns, kHeight = size.rows;
-    std::vector<std::vector<std::string>> cells(kHeight, std::vector<std::string>(kWidth, " "));
+    const int width = size.columns, height = size.rows;
+    std::vector<std::vector<std::string>> cells(height, std::vector<std::string>(width, " "));
     TerminalView view;
-    view.background.assign(kHeight, std::vector<int>(kWidth, -1));
-    int x = 1, y = 1, top = 1, bottom = kHeight, saved_x = 1, saved_y = 1;
+    view.background.assign(height, std::vector<int>(width, -1));
+    int x = 1, y = 1, top = 1, bottom = height, saved_x = 1, saved_y = 1;
     int background = -1;
     auto erase = [&](int row, int from, int to) {
-        for (int c = from; c <= to && c <= kWidth; ++c) {
+        for (int c = from; c <= to && c <= width; ++c) {
             cells[row - 1][c - 1].assign(1, ' ');
             view.background[row - 1][c - 1] = background;
         }
     };
     auto line_feed = [&] {
         if (y != bottom) {
-            y = std::min(y + 1, kHeight);
+            y = std::min(y + 1, height);
             return;
         }
         for (int r = top; r < bottom; ++r) {
             cells[r - 1] = cells[r];
             view.background[r - 1] = view.background[r];
         }
-        erase(bottom, 1, kWidth);
+        erase(bottom, 1, width);
     };
     for (std::size_t i = 0; i < bytes.size();) {
         unsigned char b = static_cast<unsigned char>(bytes[i]);
@@ -340,24 +340,24 @@ TerminalView view_terminal(const std::string& bytes, TerminalSize size) {
                 return k < n.size() && n[k] > 0 ? n[k] : fallback;
             };
             switch (final) {
-            case 'H': y = std::min(arg(0, 1), kHeight), x = std::min(arg(1, 1), kWidth); break;
+            case 'H': y = std::min(arg(0, 1), height), x = std::min(arg(1, 1), width); break;
             case 'A': y = std::max(y - arg(0, 1), 1); break;
-            case 'B': y = std::min(y + arg(0, 1), kHeight); break;
-            case 'C': x = std::min(x + arg(0, 1), kWidth); break;
+            case 'B': y = std::min(y + arg(0, 1), height); break;
+            case 'C': x = std::min(x + arg(0, 1), width); break;
             case 'D': x = std::max(x - arg(0, 1), 1); break;
             case 'X': erase(y, x, x + arg(0, 1) - 1); break;
-            case 'K': erase(y, x, kWidth); break;
+            case 'K': erase(y, x, width); break;
             case 'J':
                 if (arg(0, 0) == 2)
-                    for (int r = 1; r <= kHeight; ++r) erase(r, 1, kWidth);
+                    for (int r = 1; r <= height; ++r) erase(r, 1, width);
                 if (arg(0, 0) == 0) {
-                    erase(y, x, kWidth);
-                    for (int r = y + 1; r <= kHeight; ++r) erase(r, 1, kWidth);
+                    erase(y, x, width);
+                    for (int r = y + 1; r <= height; ++r) erase(r, 1, width);
                 }
                 break;
             case 'r':
-                if (arg(0, 1) < arg(1, kHeight) && arg(1, kHeight) <= kHeight) {
-                    top = arg(0, 1), bottom = arg(1, kHeight), x = 1, y = 1;
+                if (arg(0, 1) < arg(1, height) && arg(1, height) <= height) {
+                    top = arg(0, 1), bottom = arg(1, height), x = 1, y = 1;
                 }
                 break;
             case 'm':
@@ -389,7 +389,7 @@ TerminalView view_terminal(const std::string& bytes, TerminalSize size) {
             ++i;
         } else {
             std::size_t length = b < 0x80 ? 1 : b < 0xe0 ? 2 : b < 0xf0 ? 3 : 4;
-            if (x > kWidth) x = 1, line_feed();  // pending wrap
+            if (x > width) x = 1, line_feed();  // pending wrap
             cells[y - 1][x - 1] = bytes.substr(i, length);
             view.background[y - 1][x - 1] = background;
             ++x;
@@ -401,7 +401,7 @@ TerminalView view_terminal(const std::string& bytes, TerminalSize size) {
         for (auto& cell : row) text += cell;
         view.rows.push_back(text);
     }
-    view.cursor_x = std::min(x, kWidth);
+    view.cursor_x = std::min(x, width);
     view.cursor_y = y;
     return view;
 }

@@ -274,8 +274,8 @@ void walk_tree(const std::string& start, std::string_view pattern, int attr_mask
     walk_directory(fd, start, pattern, attr_mask, into_subdirectories, visit);
 }
 
-int entry_status(const WalkDirectory& kDirectory, const WalkEntry& entry, SearchRec& rec) {
-    return describe(kDirectory.handle, entry.name.c_str(), entry.link ? DT_LNK : DT_UNKNOWN, rec)
+int entry_status(const WalkDirectory& listed, const WalkEntry& entry, SearchRec& rec) {
+    return describe(listed.handle, entry.name.c_str(), entry.link ? DT_LNK : DT_UNKNOWN, rec)
                ? 0
                : dos::kNoMoreFiles;
 }

@@ -56,7 +56,7 @@ bool matches(std::string_view pattern, std::string_view name);
 // the whole path limits how deep it goes. Each directory is read once.
 struct WalkEntry {
     std::string name;
-    bool kDirectory = false;  // for a link: what it points to
+    bool is_directory = false;  // for a link: what it points to
     bool link = false;
 };
 
@@ -80,7 +80,7 @@ void walk_tree(const std::string& start, std::string_view pattern, int attr_mask
 
 // The attributes and size of an entry of a visited directory, as a search
 // gives them in rec; 0, or 18 when the entry has gone.
-int entry_status(const WalkDirectory& kDirectory, const WalkEntry& entry, SearchRec& rec);
+int entry_status(const WalkDirectory& listed, const WalkEntry& entry, SearchRec& rec);
 
 // Splits path into its directory part (up to and including the last "/"), the
 // name and the extension of the last component (from its last ".", the dot

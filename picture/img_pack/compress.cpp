@@ -104,7 +104,7 @@ bool compress_directory(const std::string& directory, const std::string& pattern
         if (!listed.path.empty()) con::line("Directory: " + listed.path);
         bool any_taken = false;
         for (const dir::WalkEntry& entry : found) {
-            if (entry.kDirectory) continue;
+            if (entry.is_directory) continue;
             if (!any_taken && listed.path.empty()) con::line("Directory: ");
             any_taken = true;
             con::line("Compressing " + listed.path + entry.name);
