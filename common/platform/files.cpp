@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "exit.h"
+#include "keyboard.h"
+#include "replacement.h"
 #include "terminal.h"
 
 namespace {
@@ -149,34 +151,26 @@ namespace {
 // The file that the last replacement put out of its name, kept under a
 // hidden name beside it to take the next new contents written in the same
 // directory: writing into the blocks it holds costs far less than freeing them
-// and taking new ones. It goes on every way out of the program.
+// and taking new ones. It stays listed, so it goes on every way out of the
+// program.
 struct Spare {
-    int dir = -1;  // a handle of its directory, its own
-    std::string name;
+    replacement::NewFile file;  // file.dir: a handle of its directory, its own; -1 for none
     dev_t dev = 0;
     ino_t ino = 0;  // of its directory
 };
 Spare spare;
 
+// Lets go of the spare once it has become a new file or is gone.
+void forget_spare() {
+    replacement::untrack(spare.file);
+    ::close(spare.file.dir);
+    spare.file.dir = -1;
+}
+
 void drop_spare() {
-    if (spare.dir < 0) return;
-    ::unlinkat(spare.dir, spare.name.c_str(), 0);
-    ::close(spare.dir);
-    spare.dir = -1;
-}
-
-// Only the unlinking, for a fatal signal.
-void unlink_spare() {
-    if (spare.dir >= 0) ::unlinkat(spare.dir, spare.name.c_str(), 0);
-}
-
-mode_t new_file_mode() {
-    static const mode_t mode = [] {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        return 0666 & ~mask;
-    }();
-    return mode;
+    if (spare.file.dir < 0) return;
+    replacement::discard(spare.file);
+    forget_spare();
 }
 
 }  // namespace
@@ -199,45 +193,38 @@ int replace_file(const FileAt& file, const std::uint8_t* data, std::size_t count
         ::close(fd);
         existing = true;
     }
-    const mode_t mode = existing ? st.st_mode & 07777 : new_file_mode();
 
     // The new contents go to a hidden file beside the old one: the spare when
-    // it is in the same directory, else a new one under a name no other file has.
-    auto slash = file.name.find_last_of('/');
-    std::string beside = slash == std::string::npos ? "" : file.name.substr(0, slash + 1);
+    // it is in the same directory, else a new one.
+    const std::string beside = replacement::directory_of(file.name);
     struct stat place;
     if (fstatat(file.dir, beside.empty() ? "." : beside.c_str(), &place, 0) != 0)
         return dos::error_from_errno(errno, file.name);
     int fd = -1;
-    int temporary_dir = file.dir;
-    std::string temporary;
     bool reused = false;
-    if (spare.dir >= 0 && spare.dev == place.st_dev && spare.ino == place.st_ino) {
-        do fd = ::openat(spare.dir, spare.name.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (spare.file.dir >= 0 && spare.dev == place.st_dev && spare.ino == place.st_ino) {
+        do
+            fd = ::openat(spare.file.dir, spare.file.name.c_str(),
+                          O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
         while (fd < 0 && errno == EINTR);
         reused = fd >= 0;
-        if (reused) temporary_dir = spare.dir, temporary = spare.name;
     }
+    replacement::NewFile made;
     if (!reused) {
         drop_spare();
-        static unsigned serial = 0;
-        static const std::string stamp = std::to_string(getpid());
-        do {
-            temporary = beside + ".new-" + stamp + "-" + std::to_string(++serial);
-            fd = ::openat(file.dir, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                          0666);
-        } while (fd < 0 && (errno == EEXIST || errno == EINTR));
+        fd = replacement::create(file.dir, beside + ".new-", made);
         // A directory that takes no new file still lets an existing one be
         // written over.
         if (fd < 0 && existing && (errno == EACCES || errno == EPERM || errno == EROFS))
             return write_in_place(file, data, count);
         if (fd < 0) return dos::error_from_errno(errno, file.name);
     }
-    if (reused || existing) fchmod(fd, mode);
+    replacement::NewFile& temporary = reused ? spare.file : made;
+    if (reused || existing) replacement::take_permissions(fd, existing ? &st : nullptr);
     int result = write_and_close(fd, file.name, data, count, reused);
     if (result != 0) {
-        ::unlinkat(temporary_dir, temporary.c_str(), 0);
-        if (reused) ::close(spare.dir), spare.dir = -1;
+        replacement::discard(temporary);
+        if (reused) forget_spare();
         return result;
     }
 
@@ -245,28 +232,26 @@ int replace_file(const FileAt& file, const std::uint8_t* data, std::size_t count
     // next spare. A plain rename over the old file would make the file system
     // write the new one out at once, and freeing the old one's blocks costs
     // as much again.
-    if (existing && ::renameat2(temporary_dir, temporary.c_str(), file.dir, file.name.c_str(),
-                                RENAME_EXCHANGE) == 0) {
+    if (existing && replacement::exchange(temporary, file.dir, file.name)) {
         if (!reused) {
-            spare.dir = ::openat(file.dir, beside.empty() ? "." : beside.c_str(),
-                                 O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            if (spare.dir < 0) {
-                ::unlinkat(file.dir, temporary.c_str(), 0);
+            int own = ::openat(file.dir, beside.empty() ? "." : beside.c_str(),
+                               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (own < 0) {
+                replacement::discard(made);
                 return 0;
             }
-            spare.name = temporary.substr(beside.size());
+            spare.file.dir = own;
+            spare.file.name = made.name.substr(beside.size());
+            replacement::track(spare.file);
+            replacement::untrack(made);
             spare.dev = place.st_dev;
             spare.ino = place.st_ino;
-            add_exit_hook(drop_spare);
-            term::add_fatal_signal_hook(unlink_spare);
         }
         return 0;
     }
-    if (::renameat(temporary_dir, temporary.c_str(), file.dir, file.name.c_str()) != 0) {
-        result = dos::error_from_errno(errno, file.name, true);
-        ::unlinkat(temporary_dir, temporary.c_str(), 0);
-    }
-    if (reused) ::close(spare.dir), spare.dir = -1;  // it has become the new file, or gone
+    if (int error = replacement::rename_over(temporary, file.dir, file.name))
+        result = dos::error_from_errno(error, file.name, true);
+    if (reused) forget_spare();  // it has become the new file, or gone
     return result;
 }
 
@@ -325,7 +310,8 @@ Unchecked::~Unchecked() { checking = was_checking_; }
 
 namespace {
 
-constexpr int kCtrlZ = 26;
+// The byte that ends a text file, the key code of Ctrl-Z.
+using kbd::kCtrlZ;
 constexpr std::size_t kDefaultChunk = 1 << 16;
 
 // Output files still open when the program ends are flushed, so that what was
@@ -536,7 +522,7 @@ std::size_t token_length(const char* p, std::size_t from, std::size_t limit) {
 const char* find_line_end(const char* p, const char* end) {
     for (std::size_t window = 64; p < end; window *= 2) {
         const char* stop = end - p > static_cast<std::ptrdiff_t>(window) ? p + window : end;
-        for (int c : {int{'\n'}, int{'\r'}, kCtrlZ})
+        for (int c : {int{'\n'}, int{'\r'}, int{kCtrlZ}})
             if (const void* q = std::memchr(p, c, static_cast<std::size_t>(stop - p)))
                 stop = static_cast<const char*>(q);
         if (stop < end && (*stop == '\r' || *stop == '\n' || *stop == kCtrlZ)) return stop;
@@ -750,48 +736,17 @@ std::size_t BinaryInput::read(std::uint8_t* data, std::size_t count) {
     return done;
 }
 
-namespace {
-
-// The temporary files not yet renamed over their names, deleted on every way
-// out of the program: also from a signal handler, so they are kept in fixed
-// slots and only unlinked there.
-constexpr int kMaxPending = 8;
-constexpr std::size_t kMaxPendingName = 4096;
-char pending_names[kMaxPending][kMaxPendingName];
-volatile std::sig_atomic_t pending_used[kMaxPending];
-
-void delete_pending_replacements() {
-    for (int i = 0; i < kMaxPending; ++i) {
-        if (pending_used[i]) ::unlink(pending_names[i]);
-        pending_used[i] = 0;
-    }
-}
-
-int remember_pending(const std::string& name) {
-    if (name.size() >= kMaxPendingName) return -1;
-    for (int i = 0; i < kMaxPending; ++i) {
-        if (pending_used[i]) continue;
-        std::copy_n(name.c_str(), name.size() + 1, pending_names[i]);
-        pending_used[i] = 1;
-        return i;
-    }
-    return -1;
-}
-
-}  // namespace
-
 ReplacementFile::ReplacementFile(std::string name) : name_(std::move(name)) {
     if (io::remembered()) {
         io::check("creating " + name_);
         return;
     }
-    std::size_t slash = name_.find_last_of('/');
-    std::size_t base = slash == std::string::npos ? 0 : slash + 1;
-    std::string temporary = name_.substr(0, base) + "." + name_.substr(base) + ".XXXXXX";
-    int fd = ::mkstemp(temporary.data());
-    if (fd >= 0 && (slot_ = remember_pending(temporary)) < 0) {  // cannot be kept track of
+    const std::string beside = replacement::directory_of(name_);
+    int fd = replacement::create(binary::here, beside + "." + name_.substr(beside.size()) + ".",
+                                 new_file_);
+    if (fd >= 0 && new_file_.slot < 0) {  // cannot be kept track of
         ::close(fd);
-        ::unlink(temporary.c_str());
+        replacement::discard(new_file_);
         fd = -1;
         errno = EMFILE;
     }
@@ -800,23 +755,11 @@ ReplacementFile::ReplacementFile(std::string name) : name_(std::move(name)) {
         io::check("creating " + name_);
         return;
     }
-    // The new file gets the permissions of the file it replaces, or those of
-    // a file newly created.
     struct stat st;
-    mode_t mode;
-    if (::stat(name_.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    ::fchmod(fd, mode);
+    replacement::take_permissions(fd, ::stat(name_.c_str(), &st) == 0 ? &st : nullptr);
     ::close(fd);
-    add_exit_hook(delete_pending_replacements);
-    term::add_fatal_signal_hook(delete_pending_replacements);
     pending_ = true;
-    file_.assign(temporary);
+    file_.assign(new_file_.name);
     file_.report_as(name_);
     file_.rewrite();
 }
@@ -829,19 +772,16 @@ void ReplacementFile::discard() {
         io::Unchecked quiet;
         file_.close();
     }
-    ::unlink(file_.name().c_str());
-    pending_used[slot_] = 0;
+    replacement::discard(new_file_);
     pending_ = false;
 }
 
 void ReplacementFile::commit() {
     if (!pending_) return;
     file_.close();
-    if (::rename(file_.name().c_str(), name_.c_str()) != 0) {
-        io::fail(dos::error_from_errno(errno, name_, true));
-        discard();
-        return io::check("writing " + name_);
-    }
-    pending_used[slot_] = 0;
     pending_ = false;
+    if (int error = replacement::rename_over(new_file_, binary::here, name_)) {
+        io::fail(dos::error_from_errno(error, name_, true));
+        io::check("writing " + name_);
+    }
 }

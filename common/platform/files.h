@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "replacement.h"
+
 // DOS error numbers.
 namespace dos {
 constexpr int kFileNotFound = 2;
@@ -256,6 +258,6 @@ private:
 
     std::string name_;
     TextFile file_;
+    replacement::NewFile new_file_;  // listed for deletion at every way out
     bool pending_ = false;
-    int slot_ = -1;  // in the list of unfinished files deleted at every way out
 };
