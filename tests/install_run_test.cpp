@@ -404,6 +404,25 @@ TEST(Install, FileThatCannotBeWrittenEndsTheRun) {
     EXPECT_EQ(run.screen.find("Screen type"), std::string::npos);
 }
 
+// The keys of a whole run on a terminal: VGA, colours 14 and 1, an Epson on
+// a special port command, a laser printer on the offered command edited (End,
+// then more of it), paging on drive c, and yes to writing the files.
+std::vector<testkit::Step> two_printers_on_commands() {
+    return {
+        {"Enter 1, 2, 3, or 4: ", "4\r"},
+        {"Bright white", "14\r"},
+        {"Bright white", "1\r"},
+        {"Enter 1, 2, 3, 4, or 5: ", "1\r"},
+        {"Enter choice (1-6): ", "6\r"},
+        {"output device): ", "lpr ZOVE.PLT\r"},
+        {"Enter 1, 2, 3, 4, or 5: ", "3\r"},
+        {"Enter choice (1-6): ", "6\r"},
+        {"output device): ", "\x1b[F -P laser\r"},
+        {"for none:", "c\r"},
+        {"(y or n): ", "y\r"},
+    };
+}
+
 // On a terminal: the screens are drawn in bright white on blue, the answers
 // are echoed, and the terminal is given back in its own mode and colours.
 TEST(Install, OnATerminal) {
@@ -429,20 +448,7 @@ TEST(Install, OnATerminal) {
                              (same ? ", mode given back]" : ", mode changed]");
         if (write(STDOUT_FILENO, report.data(), report.size()) < 0) _exit(1);
     };
-    std::vector<testkit::Step> steps = {
-        {"Enter 1, 2, 3, or 4: ", "4\r"},
-        {"Bright white", "14\r"},
-        {"Bright white", "1\r"},
-        {"Enter 1, 2, 3, 4, or 5: ", "1\r"},
-        {"Enter choice (1-6): ", "6\r"},
-        {"output device): ", "lpr ZOVE.PLT\r"},
-        {"Enter 1, 2, 3, 4, or 5: ", "3\r"},
-        {"Enter choice (1-6): ", "6\r"},
-        {"output device): ", "\x1b[F -P laser\r"},  // End, then more of the command
-        {"for none:", "c\r"},
-        {"(y or n): ", "y\r"},
-    };
-    auto run = testkit::run_in_pty_child(body, steps, {}, 20);
+    auto run = testkit::run_in_pty_child(body, two_printers_on_commands(), {}, 20);
     ASSERT_NE(run.screen.find("[exit 0, mode given back]"), std::string::npos) << run.screen;
     EXPECT_EQ(g.environ(1, 7),
               "vga\nepson\nSpecial lpr ZOVE.PLT\n14\n1\nlaserjet\n"
@@ -488,20 +494,8 @@ TEST(Install, OnATerminal) {
 TEST(Install, PortMenuAndOfferedCommandOnTerminalsOf25And24Rows) {
     for (int rows : {25, 24}) {
         Graphics g;
-        std::vector<testkit::Step> steps = {
-            {"Enter 1, 2, 3, or 4: ", "4\r"},
-            {"Bright white", "14\r"},
-            {"Bright white", "1\r"},
-            {"Enter 1, 2, 3, 4, or 5: ", "1\r"},
-            {"Enter choice (1-6): ", "6\r"},
-            {"output device): ", "lpr ZOVE.PLT\r"},
-            {"Enter 1, 2, 3, 4, or 5: ", "3\r"},
-            {"Enter choice (1-6): ", "6\r"},
-            {"output device): ", "\x1b[F -P laser\r"},
-            {"for none:", "c\r"},
-            {"(y or n): ", "y\r"},
-        };
-        auto run = testkit::run_pty("Install", {}, steps, g.dir.path(), {}, 20, {80, rows});
+        auto run = testkit::run_pty("Install", {}, two_printers_on_commands(), g.dir.path(), {}, 20,
+                                    {80, rows});
         ASSERT_EQ(run.exit_code, 0) << rows << " rows";
         EXPECT_EQ(g.environ(7), "Special lpr ZOVE.PLT -P laser") << rows << " rows";
         const std::string& s = run.screen;

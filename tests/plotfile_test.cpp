@@ -16,9 +16,9 @@ namespace {
 
 using testkit::crlf;
 
-std::string round_trip(const std::string& input, PlotHeader* out = nullptr) {
-    testkit::TempDir dir;
-    dir.write("in.dat", input);
+// Reads the header of in.dat in dir and writes it to out.dat, followed by the
+// line after it when with_body is set; out, when given, takes the header.
+void copy_header(const testkit::TempDir& dir, bool with_body, PlotHeader* out = nullptr) {
     TextFile in(dir / "in.dat"), copy(dir / "out.dat");
     in.reset();
     copy.rewrite();
@@ -26,9 +26,15 @@ std::string round_trip(const std::string& input, PlotHeader* out = nullptr) {
     clear_header(header);
     read_header(in, header);
     write_header(copy, header);
-    copy.write_line("body: " + in.read_line());
+    if (with_body) copy.write_line("body: " + in.read_line());
     copy.close();
     if (out) *out = header;
+}
+
+std::string round_trip(const std::string& input, PlotHeader* out = nullptr) {
+    testkit::TempDir dir;
+    dir.write("in.dat", input);
+    copy_header(dir, true, out);
     return dir.read("out.dat");
 }
 
@@ -85,18 +91,7 @@ TEST(PlotHeader, SkipBlockEndsAtALineBeginningWithEitherCaseOfE) {
 testkit::Run copy_in_child(const std::string& input, std::string& copied) {
     testkit::TempDir dir;
     dir.write("in.dat", input);
-    auto run = testkit::run_in_child(
-        [&] {
-            TextFile in(dir / "in.dat"), copy(dir / "out.dat");
-            in.reset();
-            copy.rewrite();
-            PlotHeader header;
-            clear_header(header);
-            read_header(in, header);
-            write_header(copy, header);
-            copy.close();
-        },
-        "");
+    auto run = testkit::run_in_child([&] { copy_header(dir, false); }, "");
     copied = dir.read("out.dat");
     return run;
 }
