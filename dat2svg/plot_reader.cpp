@@ -155,11 +155,15 @@ PlotReader::PlotReader(const std::string& name) : name_(name) {
 
 PlotReader::~PlotReader() = default;
 
-void PlotReader::ends_early(const char* kind, std::int32_t number, std::int32_t read,
-                            std::int32_t promised) const {
-    end_with_error("Error: " + name_ + " ends inside " + kind + " " + format_integer(number) +
-                   ", after " + format_integer(read) + " of its " + format_integer(promised) +
-                   (layout_ == Layout::kLinear ? " items." : " points."));
+void PlotReader::ends_early(const std::string& where) const {
+    end_with_error("Error: " + name_ + " ends " + where + ".");
+}
+
+void PlotReader::ends_inside(const char* kind, std::int32_t number, std::int32_t read,
+                             std::int32_t promised) const {
+    ends_early("inside " + std::string(kind) + " " + format_integer(number) + ", after " +
+               format_integer(read) + " of its " + format_integer(promised) +
+               (layout_ == Layout::kLinear ? " items" : " points"));
 }
 
 void PlotReader::read_body(CurveSink& sink) {
@@ -176,7 +180,7 @@ void PlotReader::read_linear(CurveSink& sink) {
         sink.begin_curve(line);
         for (std::int32_t j = 1; j <= line.points; ++j) {
             double y;
-            if (!source_->number(y)) ends_early("line", line.number, j - 1, line.points);
+            if (!source_->number(y)) ends_inside("line", line.number, j - 1, line.points);
             sink.point(j, y);
         }
         sink.end_curve();
@@ -188,8 +192,8 @@ void PlotReader::read_scatter(CurveSink& sink) {
     for (std::int32_t k = 1; k <= header_.line_count; ++k) {
         auto next_count = [&](std::int32_t& count) {
             if (!source_->count(count))
-                end_with_error("Error: " + name_ + " ends before curve " + format_integer(k) +
-                               " of its " + format_integer(header_.line_count) + " curves.");
+                ends_early("before curve " + format_integer(k) + " of its " +
+                           format_integer(header_.line_count) + " curves");
         };
         if (k > 1) next_count(value);
         // The curve records in front of the point count: -1 a label, -2
@@ -220,14 +224,14 @@ void PlotReader::read_scatter(CurveSink& sink) {
             continue;
         }
         double x, y;
-        if (!source_->number(x)) ends_early("curve", k, 0, curve.points);
+        if (!source_->number(x)) ends_inside("curve", k, 0, curve.points);
         if (int pattern = source_->take_pattern(); pattern >= 0) curve.pattern = pattern;
         sink.begin_curve(curve);
         for (std::int32_t j = 1;; ++j) {
-            if (!source_->number(y)) ends_early("curve", k, j - 1, curve.points);
+            if (!source_->number(y)) ends_inside("curve", k, j - 1, curve.points);
             sink.point(x, y);
             if (j == curve.points) break;
-            if (!source_->number(x)) ends_early("curve", k, j, curve.points);
+            if (!source_->number(x)) ends_inside("curve", k, j, curve.points);
         }
         sink.end_curve();
     }

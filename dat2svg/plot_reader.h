@@ -52,8 +52,11 @@ public:
 private:
     void read_linear(CurveSink& sink);
     void read_scatter(CurveSink& sink);
-    [[noreturn]] void ends_early(const char* kind, std::int32_t number, std::int32_t read,
-                                 std::int32_t promised) const;
+    // The end of a file shorter than its counts: "Error: NAME ends " and
+    // where the end came, then exit code 1.
+    [[noreturn]] void ends_early(const std::string& where) const;
+    [[noreturn]] void ends_inside(const char* kind, std::int32_t number, std::int32_t read,
+                                  std::int32_t promised) const;
 
     std::string name_;
     bool binary_ = false;
