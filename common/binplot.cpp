@@ -3,6 +3,9 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+
+static_assert(std::numeric_limits<float>::is_iec559, "records are IEEE single precision");
 
 namespace {
 
@@ -18,6 +21,22 @@ float decode(const std::uint8_t* bytes) {
 bool is_whole(float value) { return std::isfinite(value) && std::nearbyint(value) == value; }
 
 }  // namespace
+
+std::string binary_record(float value) {
+    auto bits = std::bit_cast<std::uint32_t>(value);
+    std::string record(kRecordSize, '\0');
+    for (char& byte : record) {
+        byte = static_cast<char>(bits & 0xFF);
+        bits >>= 8;
+    }
+    return record;
+}
+
+std::string binary_text_records(std::string_view text) {
+    std::string records;
+    for (unsigned char c : text) records += binary_record(c);
+    return records + binary_record(0.0f);
+}
 
 bool is_binary_plot_file(const std::string& name) {
     std::uint8_t bytes[kRecordSize];

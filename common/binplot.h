@@ -5,9 +5,15 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/files.h"
 #include "plotfile.h"
+
+// The record of a value as the binary form holds it, and a text as its
+// records: one per character code, then a record 0.0.
+std::string binary_record(float value);
+std::string binary_text_records(std::string_view text);
 
 // True when the file begins as a binary plot file does: with a flag (-1 to
 // -5) or a line count held as a record. Text never holds the zero bytes that

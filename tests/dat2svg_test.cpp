@@ -14,6 +14,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "binplot.h"
 #include "frame.h"
 #include "svg_plot.h"
 #include "testkit.h"
@@ -430,14 +431,6 @@ TEST(Dat2Svg, MemoryStaysFlatOnALongFile) {
     EXPECT_LT(std::filesystem::file_size(dir / "big.svg"), 400000u);
 }
 
-// The single-precision record of a value, least significant byte first.
-std::string record(float value) {
-    std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
-    std::string r;
-    for (int i = 0; i < 4; ++i) r.push_back(static_cast<char>(bits >> (8 * i)));
-    return r;
-}
-
 TEST(Dat2Svg, BinaryForm) {
     // Raw_Demo's example: its titles and two lines of five items.
     testkit::TempDir dir;
@@ -460,9 +453,9 @@ TEST(Dat2Svg, BinaryForm) {
     // with one warning for the file; a stretch of one point is a dot.
     const float nan = std::numeric_limits<float>::quiet_NaN(),
                 inf = std::numeric_limits<float>::infinity();
-    std::string file = record(2) + record(5);
-    for (float v : {1.f, 2.f, nan, 3.f, 4.f}) file += record(v);
-    for (float v : {1.f, inf, 2.f, -inf, 3.f}) file += record(v);
+    std::string file = binary_record(2) + binary_record(5);
+    for (float v : {1.f, 2.f, nan, 3.f, 4.f}) file += binary_record(v);
+    for (float v : {1.f, inf, 2.f, -inf, 3.f}) file += binary_record(v);
     dir.write("odd.dat", file);
     run = testkit::run("Dat2Svg", {"odd"}, "", dir.path());
     EXPECT_EQ(run.exit_code, 0);
@@ -475,14 +468,10 @@ TEST(Dat2Svg, BinaryForm) {
     EXPECT_TRUE(svg.find_text("4.0"));  // the range ends at 4, not at infinity
 
     // A binary scatter file: the flag lines are texts.
-    auto text = [](const std::string& s) {
-        std::string r;
-        for (char c : s) r += record(static_cast<unsigned char>(c));
-        return r + record(0);
-    };
-    file = record(1) + record(-1) + record(1) + record(1) + text("here") + record(3) + text("y") +
-           text("n");
-    for (float v : {0.f, 0.f, 1.f, 1.f, 2.f, 0.f}) file += record(v);
+    file = binary_record(1) + binary_record(-1) + binary_record(1) + binary_record(1) +
+           binary_text_records("here") + binary_record(3) + binary_text_records("y") +
+           binary_text_records("n");
+    for (float v : {0.f, 0.f, 1.f, 1.f, 2.f, 0.f}) file += binary_record(v);
     dir.write("scatter.dat", file);
     run = testkit::run("Dat2Svg", {"scatter"}, "", dir.path());
     ASSERT_EQ(run.exit_code, 0) << run.screen;

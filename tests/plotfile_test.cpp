@@ -198,28 +198,16 @@ TEST(PlotHeader, CountsAreThirtyTwoBit) {
     EXPECT_EQ(h.point_count, 100000);
 }
 
-// The single-precision record of a value, least significant byte first, and
-// a text as character records ended by 0.
-std::string record(float value) {
-    std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
-    std::string r;
-    for (int i = 0; i < 4; ++i) r.push_back(static_cast<char>(bits >> (8 * i)));
-    return r;
-}
-std::string text_records(const std::string& text) {
-    std::string r;
-    for (unsigned char c : text) r += record(c);
-    return r + record(0);
-}
-
 TEST(BinaryPlotFile, HeaderRecordsAsInTheTextForm) {
     testkit::TempDir dir;
-    std::string file = record(-1) + text_records("First title") + text_records("") + record(-2) +
-                       record(2) + text_records("icon a") + text_records("icon b") + record(-3);
-    for (float v : {1.f, 2.5f, -300.f, 0.125f}) file += record(v);
-    file += record(-4) + record(1) + record(1.5f) + record(-7) + text_records("label one") +
-            record(-5) + text_records("skipped") + text_records("End") + record(2) + record(5) +
-            record(0.25f);
+    std::string file = binary_record(-1) + binary_text_records("First title") +
+                       binary_text_records("") + binary_record(-2) + binary_record(2) +
+                       binary_text_records("icon a") + binary_text_records("icon b") +
+                       binary_record(-3);
+    for (float v : {1.f, 2.5f, -300.f, 0.125f}) file += binary_record(v);
+    file += binary_record(-4) + binary_record(1) + binary_record(1.5f) + binary_record(-7) +
+            binary_text_records("label one") + binary_record(-5) + binary_text_records("skipped") +
+            binary_text_records("End") + binary_record(2) + binary_record(5) + binary_record(0.25f);
     dir.write("b.dat", file);
     dir.write("t.dat", "text");
     EXPECT_TRUE(is_binary_plot_file(dir / "b.dat"));
@@ -252,7 +240,7 @@ TEST(BinaryPlotFile, HeaderRecordsAsInTheTextForm) {
 
 TEST(BinaryPlotFile, ACountThatIsNotWholeIsAnInvalidNumber) {
     testkit::TempDir dir;
-    dir.write("b.dat", record(2) + record(2.5f));
+    dir.write("b.dat", binary_record(2) + binary_record(2.5f));
     auto run = testkit::run_in_child(
         [&] {
             BinaryPlotItems items(dir / "b.dat");
