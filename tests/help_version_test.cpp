@@ -41,13 +41,7 @@ std::vector<std::string> plain_lines(const std::string& text) {
     return out;
 }
 
-class EveryProgram : public ::testing::TestWithParam<Program> {
-protected:
-    void SetUp() override {
-        if (!suite::built(GetParam().name))
-            GTEST_SKIP() << GetParam().name << " is not built in this tree";
-    }
-};
+class EveryProgram : public ::testing::TestWithParam<Program> {};
 
 TEST_P(EveryProgram, HelpIsPlainTextAndEndsWithZero) {
     const Program& p = GetParam();

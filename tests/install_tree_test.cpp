@@ -35,7 +35,6 @@ TEST_F(InstallTree, ProgramsAndLinksInBin) {
     ASSERT_EQ(install.exit_code, 0) << install.screen;
     const fs::path bin = prefix() / "bin";
     for (const Program& p : suite::programs) {
-        if (!suite::built(p.name)) continue;
         const fs::path program = bin / p.name, link = bin / p.command;
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(program))) << program;
         EXPECT_EQ(access(program.c_str(), X_OK), 0) << program;
@@ -55,7 +54,6 @@ TEST_F(InstallTree, ManPagesAndTheirLinks) {
     ASSERT_EQ(install.exit_code, 0) << install.screen;
     const fs::path man1 = prefix() / "share/man/man1";
     for (const Program& p : suite::programs) {
-        if (!suite::built(p.name)) continue;
         const fs::path page = man1 / (std::string(p.name) + ".1");
         EXPECT_EQ(testkit::read_file(page.string()),
                   testkit::read_file(std::string(SOURCE_DIR) + "/man/" + p.name + ".1"))

@@ -80,7 +80,6 @@ TEST_P(ManPage, SynopsisIsTheRealCommandLine) {
     ASSERT_GE(synopsis.size(), 2u);
     EXPECT_EQ(synopsis.front(), p.command_line);
     EXPECT_EQ(synopsis.back(), std::string(p.name) + " --help | --version");
-    if (!suite::built(p.name)) return;
     auto help = testkit::run(p.name, {"--help"}, "", fs::temp_directory_path().string(), 5);
     EXPECT_NE(help.screen.find("\nUsage: " + synopsis.front() + "\n"), std::string::npos)
         << "the usage block of " << p.name << " --help differs from the synopsis";

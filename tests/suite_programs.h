@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdio>
-#include <filesystem>
 #include <ostream>
 #include <string>
 #include <sys/wait.h>
@@ -41,12 +40,6 @@ inline const Program programs[] = {
     {"Sweeper", "Sweeper [pathname]", "?", 0, "sweeper", false},
     {"Dat2Svg", "Dat2Svg InFile [OutFile] [/e] [/s WIDTHxHEIGHT]", "", 1, "dat2svg", false},
 };
-
-// Dat2Svg is written on a branch of its own: until it is in the tree, its
-// checks are skipped.
-inline bool built(const std::string& name) {
-    return std::filesystem::exists(testkit::program(name));
-}
 
 // Runs a shell command line; its standard output (and standard error, with
 // 2>&1 in the line) and its exit code.

@@ -1,5 +1,6 @@
 // Files with the old conventions: DOS error numbers, and text files whose
-// operations are checked or whose failure is remembered.
+// operations are checked or whose failure is remembered; binary files read
+// and written whole; and files that take their name only when complete.
 //
 // Every operation on a TextFile is checked by default: a failure ends the
 // program with the fatal error line. Inside an io::Unchecked scope a failure

@@ -3,10 +3,14 @@
 // Every console write goes through it: text wraps at the window's right edge
 // and scrolls the window only.
 //
-// On a terminal the model is drawn with control sequences in the top left 80 x
-// 25 area. Until the program clears the whole screen it writes where the
-// terminal's cursor stands, moving the cursor relative to it, so prompts and
-// messages simply follow the shell's output. Off a terminal only the
+// On a terminal the model is drawn with control sequences through a viewport
+// of the terminal's size at its top left: a terminal of at least 80 x 25 shows
+// all of it; one with fewer rows shows the rows around the cursor, following
+// it as a scrolling console does; one with fewer columns cuts each row. After
+// a change of the terminal's size the next flush draws the view again. Until
+// the program clears the whole screen it writes where the terminal's cursor
+// stands, moving the cursor relative to it, so prompts and messages simply
+// follow the shell's output. Off a terminal only the
 // characters, carriage returns and line feeds go out, so a transcript can be
 // compared byte for byte.
 //
