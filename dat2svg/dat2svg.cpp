@@ -77,8 +77,8 @@ int title_lines(const PlotHeader& header) {
 
 }  // namespace
 
-Options read_options() {
-    Options o;
+DrawOptions read_options() {
+    DrawOptions o;
     get_string_parameter(1, "Enter the input file name: ", o.input);
     default_extension(o.input, ".dat");
     for (int n = 2; n <= param_count(); ++n) {
@@ -120,7 +120,7 @@ PlotSurvey survey_plot(const std::string& name) {
     return survey;
 }
 
-Frame plot_frame(const PlotSurvey& survey, const Options& options) {
+Frame plot_frame(const PlotSurvey& survey, const DrawOptions& options) {
     FrameLayout layout;
     layout.width = options.width;
     layout.height = options.height;
@@ -130,7 +130,7 @@ Frame plot_frame(const PlotSurvey& survey, const Options& options) {
     return make_frame(survey.x, survey.y, layout);
 }
 
-void draw_plot(const Options& options, const PlotSurvey& survey) {
+void draw_plot(const DrawOptions& options, const PlotSurvey& survey) {
     PlotReader reader(options.input);
     ReplacementFile output(options.output);
     SvgPlot plot(output.file(), plot_frame(survey, options), reader.header());

@@ -10,7 +10,8 @@
 #include "plot_reader.h"
 #include "svg_plot.h"
 
-struct Options {
+// What the command line asks for: the files, the scale and the size.
+struct DrawOptions {
     std::string input, output;
     bool equal_scale = false;
     int width = 800, height = 600;
@@ -20,7 +21,7 @@ struct Options {
 // (by default InFile with the extension ".svg"; ".svg" added when it has
 // none), the options /e and /s WIDTHxHEIGHT. A parameter that is not
 // understood ends the program with a message and exit code 1.
-Options read_options();
+DrawOptions read_options();
 
 // What the first reading of the file finds.
 struct PlotSurvey {
@@ -38,8 +39,8 @@ constexpr std::int32_t kMaxLegendEntries = 19;
 PlotSurvey survey_plot(const std::string& name);
 
 // The frame for the picture of a survey.
-Frame plot_frame(const PlotSurvey& survey, const Options& options);
+Frame plot_frame(const PlotSurvey& survey, const DrawOptions& options);
 
 // Draws the file into the output: written beside it under a temporary name
 // and renamed over it when complete.
-void draw_plot(const Options& options, const PlotSurvey& survey);
+void draw_plot(const DrawOptions& options, const PlotSurvey& survey);

@@ -55,7 +55,7 @@ void show_help() {
 int main(int argc, char** argv) {
     answer_help_and_version(argc, argv, "Dat2Svg", {kHelpText}, kUsage);
     start_program(argc, argv, show_help);
-    Options options = read_options();
+    DrawOptions options = read_options();
     refuse_same_file(options.input, options.output);
 
     PlotSurvey survey = survey_plot(options.input);
