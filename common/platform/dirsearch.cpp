@@ -251,14 +251,12 @@ bool matches(std::string_view pattern, std::string_view name) {
 int find_first(const std::string& path_pattern, int attr_mask, SearchRec& rec) {
     rec.search_ = std::make_shared<Search>();
     Search& s = *rec.search_;
-    auto slash = path_pattern.find_last_of('/');
-    std::string directory_part =
-        slash == std::string::npos ? "." : path_pattern.substr(0, slash + 1);
-    s.pattern = slash == std::string::npos ? path_pattern : path_pattern.substr(slash + 1);
+    const std::string directory = directory_part(path_pattern);
+    s.pattern = path_pattern.substr(directory.size());
     s.mask = attr_mask;
     // A search for volume labels alone finds nothing: there are none here.
     if (s.pattern.empty() || attr_mask == kVolume) return dos::kNoMoreFiles;
-    s.handle = opendir(directory_part.c_str());
+    s.handle = opendir(directory.empty() ? "." : directory.c_str());
     if (!s.handle) return open_error(errno);
     return next_match(s, rec);
 }
@@ -280,11 +278,14 @@ int entry_status(const WalkDirectory& listed, const WalkEntry& entry, SearchRec&
                : dos::kNoMoreFiles;
 }
 
-void split_path(const std::string& path, std::string& dir, std::string& name, std::string& ext) {
+std::string directory_part(const std::string& path) {
     auto slash = path.find_last_of('/');
-    std::size_t start = slash == std::string::npos ? 0 : slash + 1;
-    dir = path.substr(0, start);
-    std::string last = path.substr(start);
+    return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+void split_path(const std::string& path, std::string& dir, std::string& name, std::string& ext) {
+    dir = directory_part(path);
+    std::string last = path.substr(dir.size());
     auto dot = last.find_last_of('.');
     if (last == "." || last == ".." || dot == std::string::npos) {
         name = last;

@@ -82,6 +82,10 @@ void walk_tree(const std::string& start, std::string_view pattern, int attr_mask
 // gives them in rec; 0, or 18 when the entry has gone.
 int entry_status(const WalkDirectory& listed, const WalkEntry& entry, SearchRec& rec);
 
+// The directory part of path: up to and including its last "/"; empty when it
+// has none.
+std::string directory_part(const std::string& path);
+
 // Splits path into its directory part (up to and including the last "/"), the
 // name and the extension of the last component (from its last ".", the dot
 // included; "." and ".." have none). Joined again they give the path.

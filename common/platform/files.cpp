@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "dirsearch.h"
 #include "exit.h"
 #include "keyboard.h"
 #include "replacement.h"
@@ -196,7 +197,7 @@ int replace_file(const FileAt& file, const std::uint8_t* data, std::size_t count
 
     // The new contents go to a hidden file beside the old one: the spare when
     // it is in the same directory, else a new one.
-    const std::string beside = replacement::directory_of(file.name);
+    const std::string beside = dir::directory_part(file.name);
     struct stat place;
     if (fstatat(file.dir, beside.empty() ? "." : beside.c_str(), &place, 0) != 0)
         return dos::error_from_errno(errno, file.name);
@@ -741,7 +742,7 @@ ReplacementFile::ReplacementFile(std::string name) : name_(std::move(name)) {
         io::check("creating " + name_);
         return;
     }
-    const std::string beside = replacement::directory_of(name_);
+    const std::string beside = dir::directory_part(name_);
     int fd = replacement::create(binary::here, beside + "." + name_.substr(beside.size()) + ".",
                                  new_file_);
     if (fd >= 0 && new_file_.slot < 0) {  // cannot be kept track of

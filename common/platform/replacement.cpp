@@ -41,11 +41,6 @@ mode_t new_file_mode() {
 
 }  // namespace
 
-std::string directory_of(const std::string& name) {
-    auto slash = name.find_last_of('/');
-    return slash == std::string::npos ? "" : name.substr(0, slash + 1);
-}
-
 void track(NewFile& file) {
     file.slot = -1;
     if (file.name.size() >= kMaxListedName) return;

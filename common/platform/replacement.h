@@ -20,10 +20,6 @@ struct NewFile {
     int slot = -1;  // its place in the list of files deleted on every way out; -1 when not in it
 };
 
-// The directory part of a name, with its final slash; empty for a name
-// without one.
-std::string directory_of(const std::string& name);
-
 // Creates a new, empty file in dir, named stem followed by a number that no
 // file there has, and lists it (file.slot stays -1 when the list is full or
 // the name too long for it). Returns its handle, open for writing, or -1 with
