@@ -1,14 +1,16 @@
-// Shared helpers of the tests: scratch directories and running a built
-// program with scripted keyboard input.
+// Shared helpers of the tests: scratch directories and deep trees, running a
+// built program (or a library routine in a child) with scripted keyboard
+// input or on a pseudo-terminal of any size, reading a terminal run back as
+// the screen it draws, and a fixture for the screen model.
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/screen.h"
-#include <string>
-#include <vector>
 
 namespace testkit {
 

@@ -13,14 +13,12 @@
 
 namespace {
 
+// Writes the error line of a picture that was not compressed; false, for the
+// caller to return.
 bool report(const std::string& message) {
     con::line("Error: " + message);
     return false;
 }
-
-}  // namespace
-
-namespace {
 
 // Compresses the picture name of the directory open as handle (binary::here
 // for the current one, where name may be a whole path), shown in messages
