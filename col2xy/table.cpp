@@ -75,15 +75,15 @@ TableSurvey survey_table(TextFile& input) {
 namespace {
 
 // One point line pair of a set: the x and y values in the wide real form.
-constexpr std::size_t kPointBytes = 2 * (23 + 2);
+constexpr std::size_t kPointBytes = 2 * (kWideLength + 2);
 
 void write_point(TextFile& output, const Values& values, int x_column, int y_column) {
-    static std::string text;  // reused: millions of values are written
-    text.clear();
-    append_wide(text, values[static_cast<std::size_t>(x_column)].value());
-    text.append("\r\n");
-    append_wide(text, values[static_cast<std::size_t>(y_column)].value());
-    output.write_line(text);
+    char line[kPointBytes];
+    char* end = TextFile::put_line_end(
+        write_wide(line, values[static_cast<std::size_t>(x_column)].value()));
+    end =
+        TextFile::put_line_end(write_wide(end, values[static_cast<std::size_t>(y_column)].value()));
+    output.write(std::string_view(line, static_cast<std::size_t>(end - line)));
 }
 
 std::string set_heading(std::int64_t points) { return format_integer(points) + "\r\ny\r\nn\r\n"; }

@@ -8,7 +8,11 @@
 namespace {
 
 void write_integer(TextFile& file, long long value) { file.write_line(format_integer(value)); }
-void write_real(TextFile& file, Real6 value) { file.write_line(format_wide(value.value())); }
+void write_real(TextFile& file, Real6 value) {
+    char line[kWideLength + 2];
+    char* end = TextFile::put_line_end(write_wide(line, value.value()));
+    file.write(std::string_view(line, static_cast<std::size_t>(end - line)));
+}
 
 }  // namespace
 

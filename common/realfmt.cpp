@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -364,22 +365,13 @@ char* write_scientific(char* out, double value, int digits, int exponent_digits)
     return write_exponent(out, d.point - 1, exponent_digits);
 }
 
-void append_scientific(std::string& out, double value, int digits, int exponent_digits) {
-    char text[64];
-    if (scientific_length_max(digits, exponent_digits) <= static_cast<int>(sizeof text)) {
-        char* end = write_scientific(text, value, digits, exponent_digits);
-        out.append(text, static_cast<std::size_t>(end - text));
-        return;
-    }
-    std::size_t start = out.size();
-    out.resize(start + static_cast<std::size_t>(scientific_length_max(digits, exponent_digits)));
-    char* end = write_scientific(out.data() + start, value, digits, exponent_digits);
-    out.resize(static_cast<std::size_t>(end - out.data()));
-}
-
 std::string format_scientific(double value, int digits, int exponent_digits) {
-    std::string out;
-    append_scientific(out, value, digits, exponent_digits);
+    char text[64];
+    if (scientific_length_max(digits, exponent_digits) <= static_cast<int>(sizeof text))
+        return std::string(text, write_scientific(text, value, digits, exponent_digits));
+    std::string out(static_cast<std::size_t>(scientific_length_max(digits, exponent_digits)), '\0');
+    out.resize(static_cast<std::size_t>(
+        write_scientific(out.data(), value, digits, exponent_digits) - out.data()));
     return out;
 }
 
@@ -456,8 +448,19 @@ std::string format_fixed(double value, int decimals) {
     return out;
 }
 
+char* align_right(char* start, char* end, int width) {
+    const std::ptrdiff_t length = end - start;
+    if (length >= width) return end;
+    const std::size_t pad = static_cast<std::size_t>(width - length);
+    std::memmove(start + pad, start, static_cast<std::size_t>(length));
+    std::memset(start, ' ', pad);
+    return start + width;
+}
+
 std::string right_align(std::string text, int width) {
-    if (static_cast<int>(text.size()) < width)
-        text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+    const std::size_t length = text.size();
+    if (static_cast<int>(length) >= width) return text;
+    text.resize(static_cast<std::size_t>(width));
+    align_right(text.data(), text.data() + length, width);
     return text;
 }

@@ -23,8 +23,6 @@ constexpr int fixed_length_max(int decimals) { return decimals + 311; }
 // character followed by INF or NAN.
 char* write_scientific(char* out, double value, int digits, int exponent_digits);
 std::string format_scientific(double value, int digits, int exponent_digits);
-// The same, appended to out (for writers that reuse one buffer).
-void append_scientific(std::string& out, double value, int digits, int exponent_digits);
 
 // The wide real form (23 characters, 15 significant digits, 4-digit exponent)
 // and the short real form (17 characters, 11 digits, 2-digit exponent).
@@ -34,8 +32,6 @@ inline char* write_wide(char* out, double value) { return write_scientific(out, 
 inline char* write_short(char* out, double value) { return write_scientific(out, value, 11, 2); }
 inline std::string format_wide(double value) { return format_scientific(value, 15, 4); }
 inline std::string format_short(double value) { return format_scientific(value, 11, 2); }
-inline void append_wide(std::string& out, double value) { append_scientific(out, value, 15, 4); }
-inline void append_short(std::string& out, double value) { append_scientific(out, value, 11, 2); }
 
 // Fixed-point form: '-' for a negative value, the integer digits (at least one)
 // and, when decimals > 0, '.' and that many digits. decimals >= 0. An infinity
@@ -46,5 +42,9 @@ std::string format_fixed(double value, int decimals);
 // Integers in their shortest form.
 inline std::string format_integer(long long value) { return std::to_string(value); }
 
+// The text written from start to end moved to the right of a field of width
+// characters that begins at start, blanks before it; returns the field's end.
+// A text as long as the field or longer stays as it is (end is returned).
+char* align_right(char* start, char* end, int width);
 // text right-aligned in a field of width characters; a longer text stays whole.
 std::string right_align(std::string text, int width);

@@ -35,16 +35,23 @@ void FormatTable::fill(std::string format) {
 int FormatTable::width(int column) const { return column <= kPairs ? slots[2 * column - 2] : 8; }
 int FormatTable::decimals(int column) const { return column <= kPairs ? slots[2 * column - 1] : 3; }
 
-std::string format_value(double value, int width, int decimals) {
+char* write_value(char* out, double value, int width, int decimals) {
     constexpr int kMaxDigits = 18;
-    std::string text;
+    char* end;
     if (decimals < 0)
-        text = format_scientific(value, std::clamp(width - 8, 2, kMaxDigits), 4);
+        end = write_scientific(out, value, std::clamp(width - 8, 2, kMaxDigits), 4);
     else if (std::fabs(value) >= 1e36)
-        text = format_scientific(value, kMaxDigits, 4);
+        end = write_scientific(out, value, kMaxDigits, 4);
     else
-        text = format_fixed(value, std::min(decimals, kMaxDigits));
-    return right_align(std::move(text), width);
+        end = write_fixed(out, value, std::min(decimals, kMaxDigits));
+    return align_right(out, end, width);
+}
+
+std::string format_value(double value, int width, int decimals) {
+    std::string text(static_cast<std::size_t>(value_length_max(width)), '\0');
+    text.resize(
+        static_cast<std::size_t>(write_value(text.data(), value, width, decimals) - text.data()));
+    return text;
 }
 
 void write_table(TextFile& input, const PlotHeader& header, const FormatTable& format,
@@ -69,14 +76,21 @@ void write_table(TextFile& input, const PlotHeader& header, const FormatTable& f
     std::vector<TextFile> blocks(starts.size());
     for (std::size_t i = 0; i < starts.size(); ++i) blocks[i].open_view(input, starts[i], buffer);
 
-    std::string line;  // one row of the table, reused
+    // Each row is built in one buffer, reused, and written whole; it grows
+    // when a row needs more room than any before.
+    std::string line(64, ' ');
     for (std::int32_t j = 0; j < rows; ++j) {
-        line.clear();
+        std::size_t used = 0;
         for (std::int32_t i = 0; i < columns; ++i) {
+            const int width = format.width(i + 1);
+            const std::size_t room = static_cast<std::size_t>(value_length_max(width)) + 5 + 2;
+            if (line.size() - used < room) line.resize(2 * (used + room));
             double value = read_real_line(blocks[static_cast<std::size_t>(i)]);
-            line += format_value(value, format.width(i + 1), format.decimals(i + 1));
-            line += "     ";
+            char* end = write_value(line.data() + used, value, width, format.decimals(i + 1));
+            end = std::copy_n("     ", 5, end);
+            used = static_cast<std::size_t>(end - line.data());
         }
-        output.write_line(line);
+        char* end = TextFile::put_line_end(line.data() + used);
+        output.write(std::string_view(line.data(), static_cast<std::size_t>(end - line.data())));
     }
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "plotfile.h"
+#include "realfmt.h"
 
 class TextFile;
 
@@ -28,7 +29,13 @@ struct FormatTable {
 // One value in a field of the given width: fixed-point with the given
 // decimals (at most 18; scientific with 18 digits from 1E36 on), or
 // scientific with width - 8 digits (2 to 18) when decimals is negative.
+// write_value puts it at out, which has room for value_length_max(width)
+// characters, and returns the end of what it wrote.
+char* write_value(char* out, double value, int width, int decimals);
 std::string format_value(double value, int width, int decimals);
+constexpr int value_length_max(int width) {
+    return width > fixed_length_max(18) ? width : fixed_length_max(18);
+}
 
 // Writes the table rows of the body that follows the header in input (which
 // is positioned at the first line of the body) into output.

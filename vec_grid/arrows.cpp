@@ -1,7 +1,8 @@
 #include "arrows.h"
 
 #include <algorithm>
-#include <string>
+#include <cstring>
+#include <string_view>
 
 #include "dialogue.h"
 #include "numtext.h"
@@ -38,13 +39,14 @@ void for_each_element(TextFile& input, MatrixShape shape, Visit visit) {
     }
 }
 
-void write_point(TextFile& output, Real6 x, Real6 y) {
-    static std::string text;  // reused: millions of values are written
-    text.clear();
-    append_short(text, x.value());
-    text.append("\r\n");
-    append_short(text, y.value());
-    output.write_line(text);
+// The lines of one value in the short real form.
+char* put_value(char* out, Real6 value) {
+    return TextFile::put_line_end(write_short(out, value.value()));
+}
+
+char* put_text(char* out, std::string_view text) {
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
 }
 
 }  // namespace
@@ -90,17 +92,21 @@ void write_arrows(TextFile& input, MatrixShape shape, Real6 scale, const Decibel
                 im = ((im / m) * v) / span;
             }
         }
-        if (!first) output.write_line("5");
+        // The whole arrow, with the point count that goes before every
+        // arrow but the first, is built in one buffer and written at once.
+        char text[3 + 6 + 10 * (scientific_length_max(11, 2) + 2)];
+        char* end = put_text(text, first ? "y\r\nn\r\n" : "5\r\ny\r\nn\r\n");
         first = false;
-        output.write_line("y");
-        output.write_line("n");
         const Real6 x0 = j, y0 = rows - r + 1;
         const Real6 dx = re * sx, dy = im * sy, p = re * sy, q = im * sx;
         const Real6 tip_x = x0 + dx, tip_y = y0 + dy;
-        write_point(output, x0, y0);
-        write_point(output, tip_x, tip_y);
-        write_point(output, tip_x - (quarter * dx - barb * q), tip_y - (quarter * dy + barb * p));
-        write_point(output, tip_x, tip_y);
-        write_point(output, tip_x - (quarter * dx + barb * q), tip_y - (quarter * dy - barb * p));
+        end = put_value(put_value(end, x0), y0);
+        end = put_value(put_value(end, tip_x), tip_y);
+        end = put_value(end, tip_x - (quarter * dx - barb * q));
+        end = put_value(end, tip_y - (quarter * dy + barb * p));
+        end = put_value(put_value(end, tip_x), tip_y);
+        end = put_value(end, tip_x - (quarter * dx + barb * q));
+        end = put_value(end, tip_y - (quarter * dy - barb * p));
+        output.write(std::string_view(text, static_cast<std::size_t>(end - text)));
     });
 }

@@ -20,41 +20,26 @@ namespace {
 constexpr long double kPi = 3.14159265358979324L;
 constexpr long double kHalfPi = 1.57079632679489662L;
 
-// Dash patterns of the data curves, eight bits each: 255 is solid, 170 dots.
-constexpr int kLinePatterns[8] = {255, 170, 238, 252, 204, 250, 246, 250};
-
-// Sine and cosine in extended precision. The angle is brought into
-// [-pi/4, pi/4] here, by multiples of pi/2 held in three parts whose first two
-// multiply exactly; the library's general reduction is far slower and is left
-// for angles beyond about four million.
+// The angle is brought into [-pi/4, pi/4] by multiples of pi/2 held in three
+// parts whose first two multiply exactly; the library's general reduction is
+// far slower and is left for angles beyond about four million.
 constexpr long double kTwoOverPi = 0.636619772367581343075535053490057448L;
 constexpr long double kHalfPiHi = 0xc90fdaa221p-39L;
 constexpr long double kHalfPiMid = 0x34611a6263p-78L;
 constexpr long double kHalfPiLo = 0x3145c06e0e689481p-142L;
 
-void sin_cos(long double x, long double& sine, long double& cosine) {
-    if (!(std::fabs(x) < 0x1p22L)) {
-        sine = std::sin(x);
-        cosine = std::cos(x);
-        return;
-    }
-    long double quarters = x * kTwoOverPi;
-    auto k = static_cast<long long>(quarters + (quarters < 0 ? -0.5L : 0.5L));
-    long double r = ((x - k * kHalfPiHi) - k * kHalfPiMid) - k * kHalfPiLo;
-    long double s = std::sin(r), c = std::cos(r);
-    switch (k & 3) {
-    case 0: sine = s, cosine = c; break;
-    case 1: sine = c, cosine = -s; break;
-    case 2: sine = -s, cosine = -c; break;
-    default: sine = -c, cosine = s; break;
-    }
-}
+// Dash patterns of the data curves, eight bits each: 255 is solid, 170 dots.
+constexpr int kLinePatterns[8] = {255, 170, 238, 252, 204, 250, 246, 250};
 
-void write_real(TextFile& output, double value) {
-    static std::string text;  // reused: millions of values are written
-    text.clear();
-    append_wide(text, value);
-    output.write_line(text);
+// The lines of a point's two values in the wide real form, written at once.
+constexpr std::size_t kValueBytes = scientific_length_max(15, 4) + 2;
+
+char* put_real(char* out, double value) { return TextFile::put_line_end(write_wide(out, value)); }
+
+void write_point(TextFile& output, double x, double y) {
+    char lines[2 * kValueBytes];
+    char* end = put_real(put_real(lines, x), y);
+    output.write(std::string_view(lines, static_cast<std::size_t>(end - lines)));
 }
 void write_integer(TextFile& output, long long value) { output.write_line(format_integer(value)); }
 
@@ -119,8 +104,7 @@ public:
         if (plot_.degrees) theta = static_cast<double>((kPi * theta) / 180);
         long double sine, cosine;
         sin_cos(orientation(theta), sine, cosine);
-        write_real(output_, static_cast<double>(r * sine));
-        write_real(output_, static_cast<double>(r * cosine));
+        write_point(output_, static_cast<double>(r * sine), static_cast<double>(r * cosine));
     }
 
     // A radial line's label, shifted left so that the text sits across the
@@ -128,8 +112,8 @@ public:
     void write_label_position(double r, double theta) {
         long double sine, cosine;
         sin_cos(orientation(theta), sine, cosine);
-        write_real(output_, static_cast<double>(r * sine - plot_.circles * (0.03L * plot_.step)));
-        write_real(output_, static_cast<double>(r * cosine));
+        write_point(output_, static_cast<double>(r * sine - plot_.circles * (0.03L * plot_.step)),
+                    static_cast<double>(r * cosine));
     }
 
     // Angle a and magnitude m of an input point, on the radial scale.
@@ -193,8 +177,8 @@ public:
         }
         for (std::int32_t c = 1; c <= n; ++c) {
             output_.write_line("-1");
-            write_real(output_, static_cast<double>(n * (0.01L * step)));
-            write_real(output_, static_cast<double>(n * (0.03L * step) + c * step));
+            write_point(output_, static_cast<double>(n * (0.01L * step)),
+                        static_cast<double>(n * (0.03L * step) + c * step));
             output_.write_line(
                 format_fixed(static_cast<double>(plot_.minimum_value + c * step), 1));
             output_.write_line("-3");
@@ -218,6 +202,24 @@ private:
 };
 
 }  // namespace
+
+void sin_cos(long double x, long double& sine, long double& cosine) {
+    if (!(std::fabs(x) < 0x1p22L)) {
+        sine = std::sin(x);
+        cosine = std::cos(x);
+        return;
+    }
+    long double quarters = x * kTwoOverPi;
+    auto k = static_cast<long long>(quarters + (quarters < 0 ? -0.5L : 0.5L));
+    long double r = ((x - k * kHalfPiHi) - k * kHalfPiMid) - k * kHalfPiLo;
+    long double s = std::sin(r), c = std::cos(r);
+    switch (k & 3) {
+    case 0: sine = s, cosine = c; break;
+    case 1: sine = c, cosine = -s; break;
+    case 2: sine = -s, cosine = -c; break;
+    default: sine = -c, cosine = s; break;
+    }
+}
 
 bool set_scale(PolarPlot& plot, std::int32_t output_type) {
     switch (output_type) {

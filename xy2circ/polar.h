@@ -17,6 +17,9 @@ struct PolarPlot {
     bool alternate = false;    // 0 straight up, angles growing clockwise
 };
 
+// Sine and cosine of x in extended precision.
+void sin_cos(long double x, long double& sine, long double& cosine);
+
 // Sets the radial scale of output type 0 to 3; false for any other type.
 bool set_scale(PolarPlot& plot, std::int32_t output_type);
 

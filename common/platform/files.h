@@ -180,6 +180,13 @@ public:
     // Writing.
     void write(std::string_view text);
     void end_line();  // CR LF
+    // The line end of end_line put at out, for lines built in a caller's
+    // buffer and written whole; returns the end of what it put.
+    static char* put_line_end(char* out) {
+        out[0] = '\r';
+        out[1] = '\n';
+        return out + 2;
+    }
     void write_line(std::string_view text) {
         write(text);
         end_line();
