@@ -84,13 +84,10 @@ run() {  # rows columns
   local awk_job="awk -v out='$work/set' -f '$work/sets.awk' '$table' '$table' '$table' > '$work/awk.dat' && cat $parts >> '$work/awk.dat'"
   sh -c "$awk_job"
   cmp -s "$work/ours.dat" "$work/awk.dat" && same=yes || same=no
-  local -a peers=(awk "$awk_job")
-  if has_miller; then
-    peers+=(mlr "mlr --inidx --ifs ' ' --repifs put -q -s width=$2 -s sets=$sets -s out='$work/m' \
-      -f '$work/sets.mlr' '$table' && cat $(for k in $(seq "$sets"); do printf "'%s' " "$work/m$k"; done) > '$work/mlr.dat'")
-  fi
-  peers+=(floor "$(floor_command "$table" "$(wc -c < "$work/ours.dat")" "$work/floor.dat")")
-  compare "Col2Xy $1 x $2" "$program" "${peers[@]}"
+  compare_with_peers "Col2Xy $1 x $2" "$program" "$table" "$work/ours.dat" awk "$awk_job" \
+    mlr "mlr --inidx --ifs ' ' --repifs put -q -s width=$2 -s sets=$sets -s out='$work/m' \
+      -f '$work/sets.mlr' '$table' && cat $(for k in $(seq "$sets"); do printf "'%s' " "$work/m$k"; done) > '$work/mlr.dat'" \
+    lean "$(lean_command "$bin" lean_col2xy "$table" "$work/ours.dat")"
   echo "  (same sets as awk: $same)"
 }
 

@@ -61,15 +61,16 @@ run() {  # lines points width decimals
   tail -n +6 "$work/ours.txt" | tr -d '\r' | sed 's/ *$//' > "$work/a"
   tail -n +6 "$work/awk.txt" | tr -d '\r' | sed 's/ *$//' > "$work/b"
   cmp -s "$work/a" "$work/b" && same=yes || same=no
-  local -a peers=(awk "awk -v w=$w -v d=$d -f '$work/table.awk' '$input' > '$work/awk.txt'")
   # Miller reads no row of 50,000 numbers (it gives no output for it).
+  local miller=
   if has_miller && [ "$lines" -le 1000 ]; then
     transpose "$input" "$work/rows.txt"
-    peers+=(mlr "mlr --inidx --ifs ' ' --onidx --ofs '     ' format-values -n -f '%$w.${d}lf' \
-      '$work/rows.txt' > '$work/mlr.txt'")
+    miller="mlr --inidx --ifs ' ' --onidx --ofs '     ' format-values -n -f '%$w.${d}lf' \
+      '$work/rows.txt' > '$work/mlr.txt'"
   fi
-  peers+=(floor "$(floor_command "$input" "$(wc -c < "$work/ours.txt")" "$work/floor.txt")")
-  compare "ListCols $lines x $points" "$program" "${peers[@]}"
+  compare_with_peers "ListCols $lines x $points" "$program" "$input" "$work/ours.txt" \
+    awk "awk -v w=$w -v d=$d -f '$work/table.awk' '$input' > '$work/awk.txt'" mlr "$miller" \
+    lean "$(lean_command "$bin" lean_listcols "$input" "$work/ours.txt" "$w" "$d")"
   echo "  (same table as awk: $same)"
 }
 

@@ -17,6 +17,40 @@ floor_command() {  # input bytes out
 
 has_miller() { command -v mlr >/dev/null 2>&1; }
 
+# The command of the lean program NAME (bench/NAME.cpp, built into BUILD/lean
+# beside BUILD/bin) reading INPUT and writing OUTPUT.lean, its ARGS after
+# them; empty when it is not built.
+lean_command() {  # bin name input output args...
+  local lean=$1/../lean/$2 input=$3 output=$4
+  shift 4
+  [ -x "$lean" ] && echo "'$lean' '$input' '$output.lean' $*" || true
+}
+
+# compare_with_peers LABEL PROGRAM INPUT OUTPUT [NAME COMMAND]...: compare
+# with the peers, then the I/O floor (INPUT read, as many bytes written as the
+# program wrote to OUTPUT). A peer with an empty command is left out, and so
+# is mlr when Miller is not installed. The lean peer's output is compared with
+# the program's (from a run before this call) and the outcome told after the
+# times.
+compare_with_peers() {
+  local label=$1 program=$2 input=$3 output=$4 note=
+  shift 4
+  local -a peers=()
+  while [ $# -ge 2 ]; do
+    if [ -n "$2" ] && { [ "$1" != mlr ] || has_miller; }; then
+      peers+=("$1" "$2")
+      if [ "$1" = lean ]; then
+        sh -c "$2" >/dev/null
+        cmp -s "$output" "$output.lean" && note=yes || note=no
+      fi
+    fi
+    shift 2
+  done
+  compare "$label" "$program" "${peers[@]}" \
+    floor "$(floor_command "$input" "$(wc -c < "$output")" "$output.floor")"
+  [ -z "$note" ] || echo "  (same bytes as lean: $note)"
+}
+
 compare() {
   local label=$1 program=$2
   shift 2

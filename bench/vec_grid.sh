@@ -91,12 +91,10 @@ run() {  # rows columns
     $1 ~ /E/ && $2 ~ /E/ { if (abs($1 - $2) > 1e-10 * abs($2) + 1e-12) bad++; next }
     $1 != $2 { bad++ }
     END { exit bad > 0 }' && same=yes || same=no
-  local -a peers=(awk "awk -f '$work/arrows.awk' '$input' '$input' > '$work/awk.dat'")
-  if has_miller; then
-    peers+=(mlr "mlr --inidx --ifs tab put -q -f '$work/arrows.mlr' '$input' '$input' > '$work/mlr.dat'")
-  fi
-  peers+=(floor "$(floor_command "$input" "$(wc -c < "$work/ours.dat")" "$work/floor.dat")")
-  compare "Vec_Grid $1 x $2" "$program" "${peers[@]}"
+  compare_with_peers "Vec_Grid $1 x $2" "$program" "$input" "$work/ours.dat" \
+    awk "awk -f '$work/arrows.awk' '$input' '$input' > '$work/awk.dat'" \
+    mlr "mlr --inidx --ifs tab put -q -f '$work/arrows.mlr' '$input' '$input' > '$work/mlr.dat'" \
+    lean "$(lean_command "$bin" lean_vec_grid "$input" "$work/ours.dat")"
   echo "  (same arrows as awk: $same)"
 }
 

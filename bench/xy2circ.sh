@@ -121,12 +121,10 @@ paste "$work/ours.dat" "$work/awk.dat" | tr -d '\r' | awk -F '\t' '
   $1 != $2 { bad++ }
   END { exit bad > 0 }' && same=yes || same=no
 # The output exists after the first run: each run is told to overwrite it.
-peers=(awk "awk -f '$work/polar.awk' '$work/big.dat' > '$work/awk.dat'")
-if has_miller; then
-  peers+=(mlr "mlr --inidx --ifs tab put -q -f '$work/polar.mlr' '$work/big.dat' > '$work/mlr.dat'")
-fi
-peers+=(floor "$(floor_command "$work/big.dat" "$(wc -c < "$work/ours.dat")" "$work/floor.dat")")
-compare "Xy2Circ 10 x 100000" "echo y | $program" "${peers[@]}"
+compare_with_peers "Xy2Circ 10 x 100000" "echo y | $program" "$work/big.dat" "$work/ours.dat" \
+  awk "awk -f '$work/polar.awk' '$work/big.dat' > '$work/awk.dat'" \
+  mlr "mlr --inidx --ifs tab put -q -f '$work/polar.mlr' '$work/big.dat' > '$work/mlr.dat'" \
+  lean "$(lean_command "$bin" lean_xy2circ "$work/big.dat" "$work/ours.dat" -40 4 10)"
 echo "  (same plot as awk: $same)"
 
 for scale in 1 4 16; do
