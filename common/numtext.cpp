@@ -97,14 +97,18 @@ int parse_real(std::string_view text, double& value) {
         if (mantissa != 0 || c != '0') ++significant;
         if (significant <= 19) mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
     };
-    // Runs of eight digits that all count are taken at once.
+    // Runs of eight digits that all fit are taken at once; before the first
+    // significant digit, the zeros that lead the eight do not count.
     auto take_eight = [&] {
         std::uint64_t eight;
-        if (mantissa == 0 || significant > 11 || i + 8 > text.size() ||
-            !eight_digits(text.data() + i, eight))
+        if (significant > 11 || i + 8 > text.size() || !eight_digits(text.data() + i, eight))
             return false;
+        if (mantissa == 0) {
+            for (std::uint64_t rest = eight; rest != 0; rest /= 10) ++significant;
+        } else {
+            significant += 8;
+        }
         mantissa = mantissa * 100000000 + eight;
-        significant += 8;
         i += 8;
         return true;
     };

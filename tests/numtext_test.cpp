@@ -92,15 +92,21 @@ TEST(RealText, ConvertsOrReportsWhereItStopped) {
 
 TEST(RealText, AgreesWithTheCorrectlyRoundedConversion) {
     // Random mantissas of 1 to 30 digits, leading zeros and points anywhere,
-    // exponents from -330 to 330.
+    // or fractions with up to 11 zeros after the point (runs of eight digits
+    // that begin before the first significant one), exponents from -330 to
+    // 330.
     std::mt19937_64 random(13);
     for (int n = 0; n < 200000; ++n) {
         std::string text = random() % 2 ? "-" : "";
-        text.append(random() % 4, '0');
+        const bool fraction = random() % 4 == 0;
+        if (fraction)
+            text += "0." + std::string(random() % 12, '0');
+        else
+            text.append(random() % 4, '0');
         int length = 1 + static_cast<int>(random() % 30);
         int point = static_cast<int>(random() % (length + 1));
         for (int k = 0; k < length; ++k) {
-            if (k == point) text += '.';
+            if (k == point && !fraction) text += '.';
             text += static_cast<char>('0' + random() % 10);
         }
         if (random() % 2) {
