@@ -104,7 +104,12 @@ int parse_real(std::string_view text, double& value) {
         if (significant > 11 || i + 8 > text.size() || !eight_digits(text.data() + i, eight))
             return false;
         if (mantissa == 0) {
-            for (std::uint64_t rest = eight; rest != 0; rest /= 10) ++significant;
+            // The digits' values byte by byte, the first in the lowest byte:
+            // its trailing zero bytes are the leading zeros of the eight.
+            std::uint64_t values;
+            std::memcpy(&values, text.data() + i, 8);
+            values -= 0x3030303030303030;
+            if (values != 0) significant += 8 - std::countr_zero(values) / 8;
         } else {
             significant += 8;
         }
@@ -112,23 +117,21 @@ int parse_real(std::string_view text, double& value) {
         i += 8;
         return true;
     };
-    std::size_t digits = 0;
-    while (i < text.size() && is_digit(text[i])) {
-        if (take_eight()) {
-            digits += 8;
-            continue;
-        }
-        take(text[i++]), ++digits;
-    }
+    // A run of digits: eights while they come, then the rest one by one
+    // (once eight fail to come, none come later in the run). Returns the
+    // number of digits taken.
+    auto take_run = [&] {
+        std::size_t from = i;
+        while (take_eight()) {}
+        while (i < text.size() && is_digit(text[i])) take(text[i++]);
+        return i - from;
+    };
+    std::size_t digits = take_run();
     if (i < text.size() && text[i] == '.') {
         ++i;
-        while (i < text.size() && is_digit(text[i])) {
-            if (take_eight()) {
-                digits += 8, decimals += 8;
-                continue;
-            }
-            take(text[i++]), ++digits, ++decimals;
-        }
+        const std::size_t fraction = take_run();
+        digits += fraction;
+        decimals += static_cast<int>(fraction);
     }
     if (digits == 0) return position(i);
     int exponent = 0;
@@ -189,16 +192,16 @@ namespace {
 
 // The characters that can begin a number and those that can be part of one,
 // looked up in one table: free-form lines are scanned a character at a time.
-constexpr unsigned char kStartsNumber = 1, kInToken = 2;
+constexpr unsigned char kStartsNumber = 1, kInToken = 2, kIsE = 4;
 constexpr auto kCharClasses = [] {
     std::array<unsigned char, 256> classes{};
     for (unsigned char c : {'+', '-', '.', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9'})
         classes[c] = kStartsNumber | kInToken;
-    classes['E'] = classes['e'] = kInToken;
+    classes['E'] = classes['e'] = kInToken | kIsE;
     return classes;
 }();
-bool starts_number(char c) { return kCharClasses[static_cast<unsigned char>(c)] & kStartsNumber; }
-bool in_token(char c) { return kCharClasses[static_cast<unsigned char>(c)] & kInToken; }
+unsigned char char_class(char c) { return kCharClasses[static_cast<unsigned char>(c)]; }
+bool starts_number(char c) { return char_class(c) & kStartsNumber; }
 
 double next_number(std::string_view& line, int& error, bool strict) {
     if (!strict && line.empty()) line = "0";
@@ -210,10 +213,15 @@ double next_number(std::string_view& line, int& error, bool strict) {
         ++i;
     // The token's end; on the way, whether it holds two letters E in a row.
     auto is_e = [](char c) { return c == 'E' || c == 'e'; };
-    bool double_e = false;
+    unsigned char doubled = 0, previous = 0;
     std::size_t end = i;
-    for (; end < line.size() && in_token(line[end]); ++end)
-        if (end > i && is_e(line[end]) && is_e(line[end - 1])) double_e = true;
+    for (; end < line.size(); ++end) {
+        const unsigned char k = char_class(line[end]);
+        if ((k & kInToken) == 0) break;
+        doubled |= k & previous;
+        previous = k;
+    }
+    const bool double_e = (doubled & kIsE) != 0;
     std::string_view raw(line.data() + i, end - i);
 
     // Most tokens need none of the repairs below: they are converted as they

@@ -38,13 +38,20 @@ TEST(TextFile, LineEndsCtrlZAndTokens) {
 
 TEST(TextFile, LinesAndTokensAcrossTheEndsOfTheReadingBuffer) {
     // Lines of every length up to 300 characters with each kind of line end,
-    // read through buffers smaller and larger than they are.
+    // read through buffers smaller and larger than they are. A tab and a
+    // control byte sit at places that move from line to line: they are part
+    // of the line.
     const char* const ends[] = {"\r\n", "\n", "\r"};
     std::string text;
     std::vector<std::string> lines;
     for (int i = 0; i < 600; ++i) {
-        lines.push_back(
-            std::string(static_cast<std::size_t>(i % 301), static_cast<char>('a' + i % 26)));
+        const std::size_t length = static_cast<std::size_t>(i % 301);
+        std::string line(length, static_cast<char>('a' + i % 26));
+        if (length > 0) {
+            line[static_cast<std::size_t>(i) % length] = '\t';
+            line[static_cast<std::size_t>(5 * i + 1) % length] = '\x01';
+        }
+        lines.push_back(line);
         text += lines.back() + ends[i % 3];
     }
     std::string tokens;

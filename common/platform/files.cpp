@@ -517,16 +517,32 @@ std::size_t token_length(const char* p, std::size_t from, std::size_t limit) {
     return n;
 }
 
-// The first CR, LF or Ctrl-Z in [p, end), or end, found with memchr. The
-// search looks at a window that doubles as it goes, so that a line costs
+bool is_line_end(char c) { return c == '\r' || c == '\n' || c == kCtrlZ; }
+
+// The first CR, LF or Ctrl-Z in [p, end), or end. The first 16 bytes are
+// looked at eight at a time: every line end is below 0x1B, so only such a
+// byte is tested further (the lines of numbers mostly end there). Then
+// memchr searches a window that doubles as it goes, so that a line costs
 // about its own length whichever of the line ends the file uses.
 const char* find_line_end(const char* p, const char* end) {
+    if constexpr (std::endian::native == std::endian::little) {
+        for (int word = 0; word < 2 && end - p >= 8; ++word, p += 8) {
+            std::uint64_t bytes;
+            std::memcpy(&bytes, p, 8);
+            // Every byte below 0x1B is flagged (and some above the first).
+            for (std::uint64_t low = (bytes - 0x1B1B1B1B1B1B1B1B) & ~bytes & 0x8080808080808080;
+                 low != 0; low &= low - 1) {
+                const char* q = p + std::countr_zero(low) / 8;
+                if (is_line_end(*q)) return q;
+            }
+        }
+    }
     for (std::size_t window = 64; p < end; window *= 2) {
         const char* stop = end - p > static_cast<std::ptrdiff_t>(window) ? p + window : end;
         for (int c : {int{'\n'}, int{'\r'}, int{kCtrlZ}})
             if (const void* q = std::memchr(p, c, static_cast<std::size_t>(stop - p)))
                 stop = static_cast<const char*>(q);
-        if (stop < end && (*stop == '\r' || *stop == '\n' || *stop == kCtrlZ)) return stop;
+        if (stop < end && is_line_end(*stop)) return stop;
         p = stop;
     }
     return end;
