@@ -54,12 +54,14 @@ char* put_text(char* out, std::string_view text) {
 Real6 vector_magnitude(Real6 re, Real6 im) { return sqrt(re * re + im * im); }
 
 Real6 largest_magnitude(TextFile& input, MatrixShape shape) {
-    Real6 largest = 0.0;
+    // The square root, rounded once, never decreases as its argument grows:
+    // the root of the largest square is the largest magnitude, one root in all.
+    Real6 largest_square = 0.0;
     for_each_element(input, shape, [&](std::int32_t, std::int32_t, Real6 re, Real6 im) {
-        Real6 m = vector_magnitude(re, im);
-        if (m > largest) largest = m;
+        Real6 square = re * re + im * im;
+        if (square > largest_square) largest_square = square;
     });
-    return largest;
+    return sqrt(largest_square);
 }
 
 Real6 arrow_scale(const DecibelScale& decibels, Real6 largest) {
