@@ -7,9 +7,7 @@
 # 16x of 12,500 rows of 6 columns.
 set -euo pipefail
 bin=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-source "$(dirname "$0")/ratios.bash"
+source "$(dirname "$0")/ratios.bash"  # also makes $work
 
 generate() {  # rows columns file
   awk -v rows="$1" -v cols="$2" 'BEGIN {
@@ -24,6 +22,13 @@ generate() {  # rows columns file
       printf "\r\n"
     }
   }' > "$3"
+}
+
+# The input of the memory measure at a scale.
+memory_case() {
+  local rows=$((12500 * $1))
+  generate "$rows" 6 "$work/m.txt"
+  shape="$rows x 6" times=$1 command="'$bin/Col2Xy' '$work/m.txt' '$work/o.dat'"
 }
 
 # The same conversion by awk: the width pass, the row pass, then the sets in
@@ -94,9 +99,4 @@ run() {  # rows columns
 run 200000 6
 run 20000 60
 
-for scale in 1 4 16; do
-  rows=$((12500 * scale))
-  generate "$rows" 6 "$work/m.txt"
-  kb=$(peak_kib "'$bin/Col2Xy' '$work/m.txt' '$work/o.dat'")
-  echo "Col2Xy peak memory, $rows x 6 (${scale}x): $kb KiB"
-done
+peak_memory_at Col2Xy 1 4 16

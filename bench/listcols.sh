@@ -7,9 +7,7 @@
 # 3,125 points.
 set -euo pipefail
 bin=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-source "$(dirname "$0")/ratios.bash"
+source "$(dirname "$0")/ratios.bash"  # also makes $work
 
 generate() {  # lines points file
   awk -v lines="$1" -v points="$2" 'BEGIN {
@@ -18,6 +16,13 @@ generate() {  # lines points file
     for (i = 0; i < lines; i++) for (j = 0; j < points; j++)
       printf "%.14E\r\n", (rand() - 0.5) * 1000
   }' > "$3"
+}
+
+# The input of the memory measure at a scale.
+memory_case() {
+  local points=$((3125 * $1))
+  generate 20 "$points" "$work/m.dat"
+  shape="20 x $points" times=$1 command="'$bin/ListCols' '$work/m.dat' '$work/o.txt' < '$work/format'"
 }
 
 # The body of a plot file as a table of rows, one column per line.
@@ -77,9 +82,4 @@ run() {  # lines points width decimals
 run 20 50000 10 4
 run 50000 20 8 3
 
-for scale in 1 4 16; do
-  points=$((3125 * scale))
-  generate 20 "$points" "$work/m.dat"
-  kb=$(peak_kib "'$bin/ListCols' '$work/m.dat' '$work/o.txt' < '$work/format'")
-  echo "ListCols peak memory, 20 x $points (${scale}x): $kb KiB"
-done
+peak_memory_at ListCols 1 4 16

@@ -8,6 +8,10 @@
 
 bench_rounds=${BENCH_ROUNDS:-3}
 
+# The scratch directory of the script, removed when it ends.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
 seconds() { local s=$(date +%s.%N); "$@" >/dev/null; echo "$(date +%s.%N) - $s" | bc; }
 
 # The I/O floor of a run: reading INPUT once and writing BYTES bytes to OUT.
@@ -75,6 +79,19 @@ compare() {
       "$(echo "$ours / ${best[$k]}" | bc -l)"
   done
   echo
+}
+
+# The peak memory of a program on growing inputs: for each SCALE the script's
+# memory_case SCALE generates an input and sets shape (its size in words),
+# times (how many times the smallest it is) and command (the program's run on
+# it); one line is printed for each.
+peak_memory_at() {  # name scale...
+  local name=$1 scale shape times command
+  shift
+  for scale in "$@"; do
+    memory_case "$scale"
+    echo "$name peak memory, $shape (${times}x): $(peak_kib "$command") KiB"
+  done
 }
 
 # The peak resident memory in KiB of the shell command.

@@ -6,9 +6,7 @@
 # 1x, 4x and 16x of a 125 x 125 matrix.
 set -euo pipefail
 bin=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-source "$(dirname "$0")/ratios.bash"
+source "$(dirname "$0")/ratios.bash"  # also makes $work
 
 generate() {  # rows columns file
   awk -v rows="$1" -v cols="$2" 'BEGIN {
@@ -16,6 +14,13 @@ generate() {  # rows columns file
     printf "-1\r\nBenchmark matrix\r\nsample\r\n%d\r\n%d\r\n", 2 * rows, cols
     for (i = 0; i < 2 * rows * cols; i++) printf "%.8f\r\n", rand() * 2 - 1
   }' > "$3"
+}
+
+# The input of the memory measure at a scale.
+memory_case() {
+  local n=$((125 * $1))
+  generate "$n" "$n" "$work/m.dat"
+  shape="$n x $n" times=$(($1 * $1)) command="'$bin/Vec_Grid' '$work/m.dat' '$work/o.dat'"
 }
 
 # The same arrows by awk: the first reading of the file finds the largest
@@ -101,9 +106,4 @@ run() {  # rows columns
 run 500 500
 run 125000 1
 
-for scale in 1 2 4; do
-  n=$((125 * scale))
-  generate "$n" "$n" "$work/m.dat"
-  kb=$(peak_kib "'$bin/Vec_Grid' '$work/m.dat' '$work/o.dat'")
-  echo "Vec_Grid peak memory, $n x $n ($((scale * scale))x): $kb KiB"
-done
+peak_memory_at Vec_Grid 1 2 4

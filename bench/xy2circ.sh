@@ -6,9 +6,7 @@
 # memory of Xy2Circ at 1x, 4x and 16x of 6,250 points a curve.
 set -euo pipefail
 bin=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-source "$(dirname "$0")/ratios.bash"
+source "$(dirname "$0")/ratios.bash"  # also makes $work
 
 generate() {  # points file
   awk -v points="$1" 'BEGIN {
@@ -20,6 +18,14 @@ generate() {  # points file
       for (i = 0; i < points; i++) printf "%.6f\r\n%.8f\r\n", i * 360 / points, 0.001 + rand()
     }
   }' > "$2"
+}
+
+# The input of the memory measure at a scale.
+memory_case() {
+  local points=$((6250 * $1))
+  generate "$points" "$work/m.dat"
+  rm -f "$work/o.dat"
+  shape="10 x $points" times=$1 command="'$bin/Xy2Circ' '$work/m.dat' '$work/o.dat' 1 -40 4 10 /deg"
 }
 
 # The same plot by awk: min -40, 4 circles of step 10, angles in degrees.
@@ -127,10 +133,4 @@ compare_with_peers "Xy2Circ 10 x 100000" "echo y | $program" "$work/big.dat" "$w
   lean "$(lean_command "$bin" lean_xy2circ "$work/big.dat" "$work/ours.dat" -40 4 10)"
 echo "  (same plot as awk: $same)"
 
-for scale in 1 4 16; do
-  points=$((6250 * scale))
-  generate "$points" "$work/m.dat"
-  rm -f "$work/o.dat"
-  kb=$(peak_kib "'$bin/Xy2Circ' '$work/m.dat' '$work/o.dat' 1 -40 4 10 /deg")
-  echo "Xy2Circ peak memory, 10 x $points (${scale}x): $kb KiB"
-done
+peak_memory_at Xy2Circ 1 4 16
