@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <deque>
 #include <poll.h>
 #include <string_view>
@@ -52,13 +53,21 @@ std::deque<int> ready;  // decoded key codes not yet taken
 bool terminal_ready(int timeout_ms) {
     // Raw mode first: no key typed once the question shows comes in cooked.
     term::enter_raw();
-    con::flush();
+    // A change of the terminal's size is held from the flush until the wait
+    // has begun: one that came in between would otherwise be drawn only after
+    // the next key. Held, it breaks the wait, and the flush draws it.
+    sigset_t resize, others;
+    sigemptyset(&resize);
+    sigaddset(&resize, SIGWINCH);
+    sigprocmask(SIG_BLOCK, &resize, &others);
+    timespec timeout{timeout_ms / 1000, (timeout_ms % 1000) * 1000000L};
     pollfd p{STDIN_FILENO, POLLIN, 0};
-    int r = poll(&p, 1, timeout_ms);
-    while (r < 0 && errno == EINTR) {  // after a suspend the screen is drawn anew
+    int r;
+    do {  // after a suspend or a resize the screen is drawn anew
         con::flush();
-        r = poll(&p, 1, timeout_ms);
-    }
+        r = ppoll(&p, 1, timeout_ms < 0 ? nullptr : &timeout, &others);
+    } while (r < 0 && errno == EINTR);
+    sigprocmask(SIG_SETMASK, &others, nullptr);
     return r > 0;
 }
 
