@@ -35,6 +35,23 @@ void widen(Axis& a, double span) {
     a.hi = middle + span / 2;
 }
 
+// The next smaller step of 1, 2 or 5 times a power of ten.
+double finer_step(double step) {
+    double power = std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+    double mantissa = step / power;  // 1, 2 or 5
+    return mantissa > 3 ? 2 * power : mantissa > 1.5 ? power : power / 2;
+}
+
+// The step for at most target parts of the axis, made finer while fewer than
+// two of its multiples fall on the axis: a single tick value shows no scale.
+// The first step is less than 2.5 spans; three finer steps divide it by 10,
+// leaving less than a quarter of the span, which always holds two multiples.
+double axis_step(Axis axis, double target) {
+    axis.step = nice_step(axis.hi - axis.lo, target);
+    for (int i = 0; i < 3 && ticks(axis).size() < 2; ++i) axis.step = finer_step(axis.step);
+    return axis.step;
+}
+
 }  // namespace
 
 double nice_step(double span, double target) {
@@ -62,8 +79,8 @@ Frame make_frame(const Range& x, const Range& y, const FrameLayout& layout) {
         widen(f.x, units_per_pixel * w);
         widen(f.y, units_per_pixel * h);
     }
-    f.x.step = nice_step(f.x.hi - f.x.lo, w / 90);
-    f.y.step = nice_step(f.y.hi - f.y.lo, h / 60);
+    f.x.step = axis_step(f.x, w / 90);
+    f.y.step = axis_step(f.y, h / 60);
     return f;
 }
 

@@ -617,4 +617,31 @@ TEST(Dat2Svg, TicksAtOneTwoFiveSteps) {
     for (const Text& t : texts) EXPECT_EQ(tick_text(t.value, t.step), t.text) << t.value;
 }
 
+// A small picture has room for few ticks, but every axis still shows two
+// values, so that its scale can be read (the demo's polar plot at /s 400x400
+// /e showed only the 0 of its x axis).
+TEST(Dat2Svg, EveryAxisShowsAtLeastTwoTicks) {
+    struct Case {
+        Range x, y;
+        FrameLayout layout;
+    } cases[] = {
+        {{-35.5, 35.5}, {-35.5, 35.5}, {400, 400, true, 0, false}},
+        {{0.3, 1.3}, {0.3, 1.3}, {200, 150, false, 0, false}},
+        {{1, 5}, {0.2, 2}, {400, 300, false, 2, true}},
+        {{-7, 1e6}, {0.001, 0.0021}, {250, 200, true, 1, false}},
+    };
+    for (const Case& c : cases) {
+        Frame f = make_frame(c.x, c.y, c.layout);
+        for (const Axis* a : {&f.x, &f.y}) {
+            std::vector<double> values = ticks(*a);
+            EXPECT_GE(values.size(), 2u) << c.layout.width << "x" << c.layout.height << " step "
+                                         << a->step << " from " << a->lo << " to " << a->hi;
+            for (double v : values) {
+                EXPECT_GE(v, a->lo);
+                EXPECT_LE(v, a->hi);
+            }
+        }
+    }
+}
+
 }  // namespace
