@@ -13,6 +13,9 @@ constexpr double kDashUnit = 3;     // pixels per bit of a line pattern
 constexpr double kDotRadius = 2.5;  // a curve of one point
 constexpr double kLineWidth = 1.5;
 constexpr double kLegendRow = 18;
+// A generous guess of the width of a character of the 12-pixel labels, for
+// lack of the fonts' measures.
+constexpr double kLabelCharWidth = 7.2;
 
 // Pixels to a tenth, without a useless ".0".
 void append_pixels(std::string& out, double v) {
@@ -259,9 +262,14 @@ void SvgPlot::write_frame() {
     out_.write_line("</g>");
 }
 
+// A label starts at its point; one that would run past the right of the frame
+// (over the legend) ends there instead, when it fits in the frame that way.
 void SvgPlot::write_label(double x, double y, const std::string& text) {
     if (!std::isfinite(x) || !std::isfinite(y)) return;
-    out_.write_line("<text" + attribute("x", frame_.px(x)) + attribute("y", frame_.py(y)) +
+    double left = frame_.px(x), width = kLabelCharWidth * static_cast<double>(text.size());
+    bool ends_at_point = left + width > frame_.right && left - width >= frame_.left;
+    out_.write_line("<text" + attribute("x", left) + attribute("y", frame_.py(y)) +
+                    (ends_at_point ? " text-anchor=\"end\"" : "") +
                     " fill=\"#000000\" stroke=\"none\">" + xml_text(text) + "</text>");
 }
 

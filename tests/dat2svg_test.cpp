@@ -247,6 +247,39 @@ TEST(Dat2Svg, TitlesAndLabelsInPlaceAndEscaped) {
     EXPECT_EQ(xml_text("\x82t\xE9 <3"), "ét\xCE\x98 &lt;3");
 }
 
+// A label near the right end of the data would run across the frame (and
+// over the legend): it ends at its point instead. One at the left end, and a
+// curve label too long to end inside the frame, start at their points.
+TEST(Dat2Svg, LabelsAtTheRightEndStayInsideTheFrame) {
+    auto d =
+        draw(crlf("-1\nEdge labels\n\n-4\n2\n 10\n 10\nthe maximum of both curves\n"
+                  " 0\n 0\norigin\n2\n2\ny\nn\n0\n0\n10\n10\n"
+                  "-1\n10\n0\n" +
+                  std::string(150, 'w') + "\n2\ny\nn\n0\n10\n10\n0\n"));
+    ASSERT_EQ(d.run.exit_code, 0) << d.run.screen;
+    auto f = d.svg.frame();
+    auto lines = d.svg.polylines();
+    ASSERT_EQ(lines.size(), 2u);
+    auto element = [&](const std::string& content) {
+        std::size_t end = d.svg.text.find(">" + content + "</text>");
+        if (end == std::string::npos) return std::string();
+        std::size_t begin = d.svg.text.rfind("<text", end);
+        return d.svg.text.substr(begin, end - begin);
+    };
+    std::string maximum = element("the maximum of both curves");
+    EXPECT_NE(maximum.find(" text-anchor=\"end\""), std::string::npos) << maximum;
+    auto at = d.svg.find_text("the maximum of both curves");
+    ASSERT_TRUE(at);
+    EXPECT_NEAR(at->x, lines[0][1].x, 0.1);
+    EXPECT_NEAR(at->x, f.x + f.width - 0.04 / 1.08 * f.width, 0.2);
+    std::string origin = element("origin");
+    ASSERT_FALSE(origin.empty());
+    EXPECT_EQ(origin.find("text-anchor"), std::string::npos) << origin;
+    std::string wide = element(std::string(150, 'w'));
+    ASSERT_FALSE(wide.empty());
+    EXPECT_EQ(wide.find("text-anchor"), std::string::npos) << wide;
+}
+
 TEST(Dat2Svg, ALegendForTwoToNineteenCurves) {
     auto scatter = [](int curves) {
         std::string f = std::to_string(curves) + "\n";
