@@ -538,6 +538,7 @@ TEST(Dat2Svg, ErrorsLeaveThePictureAsItWas) {
         std::vector<std::string> args;
         int code;
         const char* screen;
+        const char* directory = nullptr;  // made in the folder before the run
     } cases[] = {
         {"same file",
          three_curves,
@@ -592,11 +593,18 @@ TEST(Dat2Svg, ErrorsLeaveThePictureAsItWas) {
          1,
          "Error: the picture size \"10x10\" is not valid; give it as WIDTHxHEIGHT, from 200x150 to 20000x20000.\r\n"},
         {"unknown option", three_curves, {"in", "/q"}, 1, "Error: the option /q is not known.\r\n"},
+        {"a directory of the output's name",
+         three_curves,
+         {"in", "pictures"},
+         5,
+         "Runtime error 5 at creating pictures.svg.\r\n",
+         "pictures.svg"},
     };
     for (const Case& c : cases) {
         testkit::TempDir dir;
         if (!c.file.empty()) dir.write("in.dat", c.file);
         dir.write("in.svg", "an older picture");
+        if (c.directory) std::filesystem::create_directory(dir.path() + "/" + c.directory);
         auto run = testkit::run("Dat2Svg", c.args, "", dir.path());
         EXPECT_EQ(run.exit_code, c.code) << c.what;
         EXPECT_EQ(run.screen, c.screen) << c.what;

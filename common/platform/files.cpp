@@ -758,6 +758,16 @@ ReplacementFile::ReplacementFile(std::string name) : name_(std::move(name)) {
         io::check("creating " + name_);
         return;
     }
+    // A directory of that name would only refuse the rename at the end, after
+    // the whole file was written: it is refused at once, as creating a file of
+    // a directory's name is.
+    struct stat st;
+    bool exists = ::stat(name_.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode)) {
+        io::fail(dos::kAccessDenied);
+        io::check("creating " + name_);
+        return;
+    }
     const std::string beside = dir::directory_part(name_);
     int fd = replacement::create(binary::here, beside + "." + name_.substr(beside.size()) + ".",
                                  new_file_);
@@ -772,8 +782,7 @@ ReplacementFile::ReplacementFile(std::string name) : name_(std::move(name)) {
         io::check("creating " + name_);
         return;
     }
-    struct stat st;
-    replacement::take_permissions(fd, ::stat(name_.c_str(), &st) == 0 ? &st : nullptr);
+    replacement::take_permissions(fd, exists ? &st : nullptr);
     ::close(fd);
     pending_ = true;
     file_.assign(new_file_.name);
