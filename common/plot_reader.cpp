@@ -143,6 +143,11 @@ private:
 }  // namespace
 
 PlotReader::PlotReader(const std::string& name) : name_(name) {
+    // The programs read a file twice (its layout and ranges first): input
+    // that comes only once is refused before anything waits on it.
+    if (is_read_once(name))
+        end_with_error("Error: " + name +
+                       " is a pipe or a device, which cannot be read twice; give a file.");
     binary_ = is_binary_plot_file(name);
     if (binary_)
         source_ = std::make_unique<BinarySource>(name);

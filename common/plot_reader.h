@@ -35,7 +35,8 @@ class BodySource;
 
 class PlotReader {
 public:
-    // Opens the file, in whichever form it is, and reads its header.
+    // Opens the file, in whichever form it is, and reads its header. A pipe
+    // or a device is refused at once with a message and exit code 1.
     explicit PlotReader(const std::string& name);
     ~PlotReader();
 

@@ -38,7 +38,8 @@ constexpr UsageItem kExitCodes[] = {
     {"0", "the picture was written (also when values that are not finite were left out)"},
     {"1",
      "the help screen (no parameters), a bad option, a header error, a file that ends "
-     "before its data, the same file given twice, or the keyboard input ended"},
+     "before its data, the same file given twice, a pipe or a device as the input, or the "
+     "keyboard input ended"},
     {"N",
      "Runtime error N of a failed file operation (2 file not found, 3 path not found, "
      "5 access denied, 101 write error, 106 invalid number)"},

@@ -12,6 +12,7 @@
 #include <optional>
 #include <regex>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "binplot.h"
@@ -613,6 +614,22 @@ TEST(Dat2Svg, ErrorsLeaveThePictureAsItWas) {
         for (const auto& e : std::filesystem::directory_iterator(dir.path()))
             files += e.is_regular_file();
         EXPECT_EQ(files, c.file.empty() ? 1u : 2u) << c.what;  // nothing left behind
+    }
+}
+
+TEST(Dat2Svg, InputThatComesOnceIsRefusedAtOnce) {
+    testkit::TempDir dir;
+    ASSERT_EQ(mkfifo((dir.path() + "/pipe.dat").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/null", dir.path() + "/device.dat");
+    for (const std::string name : {"pipe.dat", "device.dat"}) {
+        // No writer ever opens the pipe: a program that opened it would wait.
+        auto run = testkit::run("Dat2Svg", {name, "out"}, "", dir.path(), 5);
+        EXPECT_EQ(run.exit_code, 1) << name;
+        EXPECT_EQ(run.screen, "Error: " + name +
+                                  " is a pipe or a device, which cannot be read twice; give a "
+                                  "file.\r\n")
+            << name;
+        EXPECT_FALSE(std::filesystem::exists(dir.path() + "/out.svg")) << name;
     }
 }
 

@@ -77,6 +77,12 @@ bool same_file(const std::string& a, const std::string& b) {
     return binary::same_file(binary::FileAt{binary::here, a}, binary::FileAt{binary::here, b});
 }
 
+bool is_read_once(const std::string& name) {
+    struct stat st;
+    return ::stat(name.c_str(), &st) == 0 &&
+           (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode) || S_ISSOCK(st.st_mode));
+}
+
 namespace binary {
 
 const int here = AT_FDCWD;

@@ -44,6 +44,11 @@ bool file_exists(const std::string& name);
 // True when both names name one existing file (the same file, however named).
 bool same_file(const std::string& a, const std::string& b);
 
+// True when name is a pipe, a terminal or another device: input that comes
+// once and cannot be read again from its start. Looked at without opening
+// it, so that a pipe without a writer cannot hang the look.
+bool is_read_once(const std::string& name);
+
 namespace io {
 
 int remembered();   // the remembered failure, 0 when there is none
