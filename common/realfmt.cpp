@@ -1,7 +1,10 @@
 #include "realfmt.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -463,4 +466,9 @@ std::string right_align(std::string text, int width) {
     text.resize(static_cast<std::size_t>(width));
     align_right(text.data(), text.data() + length, width);
     return text;
+}
+
+char* write_shortest(char* out, double value) {
+    if (std::isnan(value)) return std::copy_n("nan", 3, out);
+    return std::to_chars(out, out + kShortestLength, value).ptr;
 }

@@ -39,6 +39,11 @@ inline std::string format_short(double value) { return format_scientific(value, 
 char* write_fixed(char* out, double value, int decimals);
 std::string format_fixed(double value, int decimals);
 
+// The shortest text that reads back as the same double ("0.1", "1e+30",
+// "-0", "123456"); an infinity is "inf" or "-inf" and every NaN "nan".
+constexpr int kShortestLength = 24;  // room it needs at most
+char* write_shortest(char* out, double value);
+
 // Integers in their shortest form.
 inline std::string format_integer(long long value) { return std::to_string(value); }
 

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "realfmt_reference.h"
@@ -309,6 +311,36 @@ TEST(RealForms, InfinityAndNan) {
     EXPECT_EQ(format_wide(NAN), " NAN");
     EXPECT_EQ(format_fixed(-INFINITY, 2), "-INF");
     EXPECT_EQ(format_fixed(NAN, 2), "NAN");
+}
+
+TEST(RealForms, ShortestReadsBackAsTheSameDouble) {
+    const std::pair<double, const char*> cases[] = {
+        {0.1, "0.1"},
+        {1e30, "1e+30"},
+        {-0.0, "-0"},
+        {0, "0"},
+        {123456, "123456"},
+        {-2.5e-7, "-2.5e-07"},
+        {static_cast<double>(0.1f), "0.10000000149011612"},
+        {DBL_MAX, "1.7976931348623157e+308"},
+        {DBL_TRUE_MIN, "5e-324"},
+        {INFINITY, "inf"},
+        {-INFINITY, "-inf"},
+        {NAN, "nan"},
+        {-NAN, "nan"},
+    };
+    char buffer[kShortestLength];
+    for (auto [value, text] : cases)
+        EXPECT_EQ(std::string(buffer, write_shortest(buffer, value)), text) << text;
+    std::mt19937_64 random(5);
+    for (int i = 0; i < 100000; ++i) {
+        double value = std::bit_cast<double>(random());
+        if (!std::isfinite(value)) continue;
+        std::string text(buffer, write_shortest(buffer, value));
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(std::strtod(text.c_str(), nullptr)),
+                  std::bit_cast<std::uint64_t>(value))
+            << text;
+    }
 }
 
 }  // namespace
