@@ -5,6 +5,7 @@
 
 #include "platform/console.h"
 #include "platform/files.h"
+#include "plot_text.h"
 #include "realfmt.h"
 
 namespace {
@@ -64,9 +65,14 @@ double from_tenths(long tenths) { return static_cast<double>(tenths) / 10; }
 
 }  // namespace
 
-std::string xml_text(std::string_view cp437) {
+std::string xml_text(std::string_view text) {
     std::string out;
-    for (char c : cp437) {
+    bool utf8 = is_utf8_text(text);
+    for (char c : text) {
+        if (utf8 && static_cast<unsigned char>(c) >= 0x80) {
+            out.push_back(c);
+            continue;
+        }
         switch (c) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;

@@ -12,9 +12,10 @@
 
 class TextFile;
 
-// Text of the plot data file (code page 437) as XML character data in UTF-8,
-// with the characters that XML reserves escaped.
-std::string xml_text(std::string_view cp437);
+// Text of the plot data file (UTF-8 or code page 437, as plot_text.h tells
+// them apart) as XML character data in UTF-8, with the characters that XML
+// reserves escaped; control bytes show their code page 437 glyphs.
+std::string xml_text(std::string_view text);
 
 // The SVG dash pattern of an 8-bit line pattern, each bit one unit of length
 // from the highest bit on: a set bit draws, a clear bit leaves a gap. Empty

@@ -246,6 +246,9 @@ TEST(Dat2Svg, TitlesAndLabelsInPlaceAndEscaped) {
     EXPECT_EQ(d.svg.count(" & "), 0u);
     // Code page 437 text comes out as UTF-8.
     EXPECT_EQ(xml_text("\x82t\xE9 <3"), "ét\xCE\x98 &lt;3");
+    EXPECT_EQ(xml_text("20 \xC2\xB0"
+                       "C <3"),
+              "20 °C &lt;3");  // UTF-8 as it is
 }
 
 // A label near the right end of the data would run across the frame (and

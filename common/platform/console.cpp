@@ -51,7 +51,7 @@ void lines(std::span<const std::string_view> texts) {
 
 void flush() { screen::flush(); }
 
-void write_plain(std::string_view text) {
+std::string plain_utf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (char c : text) {
@@ -61,6 +61,11 @@ void write_plain(std::string_view text) {
         else
             out.append(glyph(byte));
     }
+    return out;
+}
+
+void write_plain(std::string_view text) {
+    std::string out = plain_utf8(text);
     term::write_raw(out.data(), static_cast<long>(out.size()));
 }
 

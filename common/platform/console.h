@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace con {
@@ -29,5 +30,9 @@ void clear_screen();
 
 // The UTF-8 form of one code page 437 byte (control bytes 1..31 show their glyphs).
 std::string_view glyph(unsigned char c);
+
+// The UTF-8 form of code page 437 text as write_plain writes it: bytes from
+// 128 up as their characters, control bytes as they are.
+std::string plain_utf8(std::string_view cp437);
 
 }  // namespace con
