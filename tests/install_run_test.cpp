@@ -488,11 +488,32 @@ TEST(Install, OnATerminal) {
     EXPECT_TRUE(last.colours_reset);
 }
 
-// On terminals of 25 and of 24 rows the port menu shows whole, with the
+// What the terminal showed at each menu prompt of a run through STEPS: the
+// prompts found in turn as the run found them, each after the text the step
+// before matched.
+std::vector<testkit::TerminalView> views_at_menu_prompts(const std::string& screen, int rows,
+                                                         const std::vector<testkit::Step>& steps) {
+    std::vector<testkit::TerminalView> views;
+    std::size_t at = 0;
+    for (const testkit::Step& step : steps) {
+        at = screen.find(step.expect, at);
+        if (at == std::string::npos) break;
+        at += step.expect.size();
+        if (step.expect.starts_with("Enter 1, ") || step.expect.starts_with("Enter choice"))
+            views.push_back(testkit::view_terminal(screen.substr(0, at), {80, rows}));
+    }
+    return views;
+}
+
+// On terminals of 25, 24 and 16 rows the port menu shows whole, with the
 // prompt on its own row below it, and the offered command of the second
-// printer is edited on the row below its question.
-TEST(Install, PortMenuAndOfferedCommandOnTerminalsOf25And24Rows) {
-    for (int rows : {25, 24}) {
+// printer is edited on the row below its question. Each menu screen is seen
+// from its first row down as far as the terminal's rows and the cursor allow:
+// a short terminal shows the rows of the full screen that end at the cursor's
+// row, or the first ones when the cursor is among them.
+TEST(Install, PortMenuAndOfferedCommandOnTerminalsOf25And24And16Rows) {
+    std::vector<testkit::TerminalView> full_views;
+    for (int rows : {25, 24, 16}) {
         Graphics g;
         auto run = testkit::run_pty("Install", {}, two_printers_on_commands(), g.dir.path(), {}, 20,
                                     {80, rows});
@@ -500,6 +521,20 @@ TEST(Install, PortMenuAndOfferedCommandOnTerminalsOf25And24Rows) {
         EXPECT_EQ(g.environ(7), "Special lpr ZOVE.PLT -P laser") << rows << " rows";
         const std::string& s = run.screen;
         auto trimmed = [](std::string row) { return row.erase(row.find_last_not_of(' ') + 1); };
+
+        // The menu screens against the same moments on 25 rows (the first
+        // printer's screen is 17 rows long, the colour screens before it longer).
+        auto views = views_at_menu_prompts(s, rows, two_printers_on_commands());
+        if (rows == 25) full_views = views;
+        ASSERT_EQ(views.size(), 5u) << rows << " rows";
+        for (std::size_t i = 0; i < views.size(); ++i) {
+            const testkit::TerminalView& full = full_views[i];
+            const int first = std::max(0, full.cursor_y - rows);
+            const std::vector<std::string> expected(full.rows.begin() + first,
+                                                    full.rows.begin() + first + rows);
+            EXPECT_EQ(views[i].rows, expected) << rows << " rows, menu " << i;
+            EXPECT_EQ(views[i].cursor_y, full.cursor_y - first) << rows << " rows, menu " << i;
+        }
 
         // Each port menu, as it stood when its answer was asked for.
         std::size_t asked = 0;

@@ -82,6 +82,14 @@ TEST(RealText, ConvertsOrReportsWhereItStopped) {
         {"1e-4999", 7, 0},
         {"0e4999", 6, 0},
         {"18446744073709551616", 0, 0x1p64},
+        // Digits are taken eight at a time: a character just above '9' or just
+        // below '0' among the eight stops the number, in the integer part, in
+        // the fraction and among the leading zeros.
+        {"1:2345678", 2, 0},
+        {"1234567/", 8, 0},
+        {"12345*678", 6, 0},
+        {"0.1234567?", 10, 0},
+        {"0.0000000;1", 10, 0},
     };
     for (const auto& c : cases) {
         double value = -1;
