@@ -407,10 +407,14 @@ TEST(Xy2Circ, InputEndingBeforeTheDataItsCountsAnnounce) {
         bool complete;
     };
     const Case cases[] = {
-        {"2\n2\ny\nn\n0\n", false},               // in the points of a curve
-        {"1\n1\ny\nn\n0\nd\n", false},            // after a directive line
-        {"2\n1\ny\nn\n0\n1\n", false},            // before the next curve's count
-        {"2\n1\ny\nn\n0\n1\n1\ny\n", false},      // in its flag lines
+        {"2\n2\ny\nn\n0\n", false},           // in the points of a curve
+        {"1\n1\ny\nn\n0\nd\n", false},        // after a directive line
+        {"2\n1\ny\nn\n0\n1\n", false},        // before the next curve's count
+        {"2\n1\ny\nn\n0\n1\n1\ny\n", false},  // in its flag lines
+        // A curve of no points still has both flag lines.
+        {"1\n0\ny\n", false},
+        {"1\n0\n", false},
+        {"2\n1\ny\nn\n0\n1\n0\ny\n", false},
         {"2\n1\ny\nn\n0\n1\n-1\n1\n2\n", false},  // in its label
         {"1\n-1\n1\n", false},                    // in the first curve's label
         // Huge counts on a tiny file end at once.
@@ -419,6 +423,7 @@ TEST(Xy2Circ, InputEndingBeforeTheDataItsCountsAnnounce) {
         // Text after the last point is ignored.
         {"1\n1\ny\nn\n0\n1\nmore text\n", true},
         {"1\n1\ny\nn\n0\n1", true},
+        {"1\n0\ny\nn\n", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input);
