@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <sstream>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "compress.h"
 #include "platform/console.h"
@@ -21,8 +23,8 @@ const std::string picture("\x41\x00\x00\x42", 4);
 const std::string compressed("\x04\x00\x00\x01\x41\x02\x01\x42", 8);
 
 testkit::Run pack(const testkit::TempDir& dir, const std::vector<std::string>& args,
-                  const std::string& keys = "") {
-    return testkit::run("Img_Pack", args, keys, dir.path());
+                  const std::string& keys = "", const std::vector<std::string>& env = {}) {
+    return testkit::run("Img_Pack", args, keys, dir.path(), 20, env);
 }
 
 TEST(ImgPack, HelpWithoutParameters) {
@@ -70,10 +72,19 @@ void fill_mixed(const testkit::TempDir& dir) {
 }
 
 TEST(ImgPack, PatternsTakeEveryPictureAndOnlyPictures) {
-    for (const char* name : {"*.*", "*", "*.pic"}) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> env;
+    } cases[] = {
+        {"*.*", {}},
+        {"*", {}},
+        {"*.pic", {}},
+        {"*.pic", testkit::untyped_listings()},  // the directory X.PIC is found out all the same
+    };
+    for (const auto& [name, env] : cases) {
         testkit::TempDir dir;
         fill_mixed(dir);
-        auto run = pack(dir, {name});
+        auto run = pack(dir, {name}, "", env);
         EXPECT_EQ(run.exit_code, 0) << name;
         auto listing = testkit::split_lines(run.screen);
         ASSERT_EQ(listing.size(), 6u) << name << "\n" << run.screen;
@@ -92,23 +103,30 @@ TEST(ImgPack, PatternsTakeEveryPictureAndOnlyPictures) {
     }
 }
 
+// The same walk whether the directory listings give the entries' types or
+// not (as on some file systems).
 TEST(ImgPack, WalkListsEachDirectoryDepthFirst) {
-    testkit::TempDir dir;
-    dir.write("A.PIC", picture);
-    fs::create_directories(dir / "OLD/EMPTY");
-    dir.write("OLD/C.PIC", picture);
-    dir.write("OLD/EMPTY/notes.txt", "x");
-    fs::create_directory_symlink("OLD", dir / "LINK");  // never entered
-    auto run = pack(dir, {"*.PIC", "/s"});
-    EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(run.screen, crlf("Directory: \n"
-                               "Compressing A.PIC\n"
-                               "\n"
-                               "Directory: OLD/\n"
-                               "Compressing OLD/C.PIC\n"
-                               "\n"
-                               "Directory: OLD/EMPTY/\n"));
-    EXPECT_EQ(dir.read("OLD/C.cmp"), compressed);
+    for (const auto& env : {std::vector<std::string>{}, testkit::untyped_listings()}) {
+        SCOPED_TRACE(env.empty() ? "listings with types" : "listings without types");
+        testkit::TempDir dir;
+        dir.write("A.PIC", picture);
+        fs::create_directories(dir / "OLD/EMPTY");
+        dir.write("OLD/C.PIC", picture);
+        dir.write("OLD/EMPTY/notes.txt", "x");
+        fs::create_directory_symlink("OLD", dir / "LINK");  // never entered
+        fs::create_symlink("A.PIC", dir / "L.PIC");         // a picture under its own name
+        auto run = pack(dir, {"*.PIC", "/s"}, "", env);
+        EXPECT_EQ(run.exit_code, 0);
+        std::vector<std::string> listing = testkit::split_lines(run.screen);
+        std::sort(listing.begin() + 1, listing.begin() + 3);  // the top's in listing order
+        EXPECT_EQ(listing,
+                  (std::vector<std::string>{"Directory: ", "Compressing A.PIC", "Compressing L.PIC",
+                                            "", "Directory: OLD/", "Compressing OLD/C.PIC", "",
+                                            "Directory: OLD/EMPTY/"}))
+            << run.screen;
+        EXPECT_EQ(dir.read("OLD/C.cmp"), compressed);
+        EXPECT_EQ(dir.read("L.cmp"), compressed);
+    }
 }
 
 TEST(ImgPack, WalkWithoutWildcardAndWithADirectoryPart) {
@@ -161,6 +179,31 @@ TEST(ImgPack, WalksTreesDeeperThanTheLongestPathTheSystemTakes) {
     EXPECT_EQ(std::count_if(listed.begin(), listed.end(),
                             [](const std::string& l) { return l.starts_with("Directory: "); }),
               40);  // every level but the start, which has no picture
+}
+
+// Each directory's handle and each picture's files are let go once done with:
+// a walk of 60 directories goes through under a limit of 40 open files.
+TEST(ImgPack, WalksMoreDirectoriesThanItMayHaveFilesOpen) {
+    testkit::TempDir dir;
+    std::vector<std::string> directories;
+    for (int i = 0; i < 60; ++i) directories.push_back("sub" + std::to_string(i) + "/");
+    for (const std::string& d : directories) {
+        fs::create_directory(dir / d);
+        dir.write(d + "A.PIC", picture);
+        dir.write(d + "A.cmp", "old");  // replaced, as in a second run
+    }
+    auto run = testkit::run_in_child(
+        [&] {
+            rlimit limit{40, 40};
+            setrlimit(RLIMIT_NOFILE, &limit);
+            const std::string program = testkit::program("Img_Pack");
+            if (chdir(dir.path().c_str()) != 0) _exit(126);
+            execl(program.c_str(), "Img_Pack", "*.PIC", "/s", "/o", static_cast<char*>(nullptr));
+            _exit(127);
+        },
+        "");
+    EXPECT_EQ(run.exit_code, 0) << run.screen;
+    for (const std::string& d : directories) EXPECT_EQ(dir.read(d + "A.cmp"), compressed) << d;
 }
 
 TEST(ImgPack, PatternThatMatchesNothing) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <regex>
 #include <set>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,7 +56,9 @@ std::set<std::string> with_prefix(const std::vector<std::string>& ev, const std:
     return out;
 }
 
-TEST(Sweeper, WalksTheTreeDeletingEveryPlotFile) {
+// Sweeper run on a tree of plot files, links and files of other names, under
+// the settings env.
+void expect_the_tree_swept(const std::vector<std::string>& env) {
     testkit::TempDir tmp;
     for (auto d : {"t/A/A1", "t/A/A2", "t/B", "t/.hid", "outside"}) fs::create_directories(tmp / d);
     struct File {
@@ -78,7 +81,7 @@ TEST(Sweeper, WalksTheTreeDeletingEveryPlotFile) {
     fs::create_directory_symlink(tmp / "outside", tmp / "t/A/out");
     fs::create_directory_symlink(tmp / "t", tmp / "t/A/A2/up");
 
-    auto r = testkit::run("Sweeper", {"t"}, "", tmp.path());
+    auto r = testkit::run("Sweeper", {"t"}, "", tmp.path(), 20, env);
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_TRUE(r.screen.starts_with(banner + "\rSearching t/\r")) << r.screen;
     EXPECT_TRUE(r.screen.ends_with("\r3360 Bytes recoverd\r\n")) << r.screen;
@@ -90,6 +93,14 @@ TEST(Sweeper, WalksTheTreeDeletingEveryPlotFile) {
         (std::set<std::string>{"t/Plot.plt", "t/A/Plot.plt", "t/A/A1/Plot.plt", "t/B/Plot.plt"}));
     expect_depth_first(ev);
     for (const File& f : files) EXPECT_EQ(tmp.exists(f.name), !f.deleted) << f.name;
+}
+
+TEST(Sweeper, WalksTheTreeDeletingEveryPlotFile) { expect_the_tree_swept({}); }
+
+// Where the directory listings give no entry types (as on some file systems),
+// the walk finds them out and still never enters a link.
+TEST(Sweeper, WalksTheSameTreeOnListingsWithoutEntryTypes) {
+    expect_the_tree_swept(testkit::untyped_listings());
 }
 
 TEST(Sweeper, WalksTreesDeeperThanTheLongestPathTheSystemTakes) {
@@ -112,6 +123,31 @@ TEST(Sweeper, WalksTreesDeeperThanTheLongestPathTheSystemTakes) {
     EXPECT_GT(tree.path(36).size(), 4096u);
     for (int level : {1, 36, 40})
         EXPECT_FALSE(tree.exists(level, level == 40 ? "PLOT.PLT" : "plot.plt"));
+}
+
+// Each directory's handle is let go once the walk is past it: 60 directories
+// are swept under a limit of 40 open files.
+TEST(Sweeper, WalksMoreDirectoriesThanItMayHaveFilesOpen) {
+    testkit::TempDir tmp;
+    for (int i = 0; i < 60; ++i) {
+        const std::string d = "t/d" + std::to_string(i);
+        fs::create_directories(tmp / d);
+        tmp.write(d + "/plot.plt", "12");
+    }
+    auto r = testkit::run_in_child(
+        [&] {
+            rlimit limit{40, 40};
+            setrlimit(RLIMIT_NOFILE, &limit);
+            const std::string program = testkit::program("Sweeper");
+            if (chdir(tmp.path().c_str()) != 0) _exit(126);
+            execl(program.c_str(), "Sweeper", "t", static_cast<char*>(nullptr));
+            _exit(127);
+        },
+        "");
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_TRUE(r.screen.ends_with("\r120 Bytes recoverd\r\n")) << r.screen;
+    EXPECT_EQ(with_prefix(events(r.screen), "Removing ").size(), 60u);
+    for (int i = 0; i < 60; ++i) EXPECT_FALSE(tmp.exists("t/d" + std::to_string(i) + "/plot.plt"));
 }
 
 TEST(Sweeper, TotalCountsFilesBeyondTwoGigabytes) {

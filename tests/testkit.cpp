@@ -191,8 +191,19 @@ Run run_in_pty_child(const std::function<void()>& body, const std::vector<Step>&
 }
 
 Run run(const std::string& name, const std::vector<std::string>& args, const std::string& keys,
-        const std::string& cwd, int timeout_seconds) {
-    return run_child([&] { exec_program(name, args, cwd); }, keys, timeout_seconds);
+        const std::string& cwd, int timeout_seconds, const std::vector<std::string>& env) {
+    return run_child(
+        [&] {
+            for (const auto& setting : env) putenv(strdup(setting.c_str()));
+            exec_program(name, args, cwd);
+        },
+        keys, timeout_seconds);
+}
+
+std::vector<std::string> untyped_listings() {
+    // A program built with the address sanitizer takes a preloaded library
+    // only when told not to insist on its own runtime coming first.
+    return {"LD_PRELOAD=" UNTYPED_LISTINGS, "ASAN_OPTIONS=verify_asan_link_order=0"};
 }
 
 Run run_in_child(const std::function<void()>& body, const std::string& keys, int timeout_seconds) {

@@ -33,9 +33,15 @@ std::string program(const std::string& name);
 
 // Runs program NAME with ARGS in directory CWD; KEYS is its whole standard
 // input (a pipe, so not a terminal). A program still running after
-// timeout_seconds is killed and reported with exit code -1.
+// timeout_seconds is killed and reported with exit code -1. ENV holds extra
+// "NAME=value" settings.
 Run run(const std::string& name, const std::vector<std::string>& args, const std::string& keys,
-        const std::string& cwd, int timeout_seconds = 20);
+        const std::string& cwd, int timeout_seconds = 20, const std::vector<std::string>& env = {});
+
+// The settings (for ENV) under which a program reads directory listings that
+// give no entry types, as those of some file systems do: each entry's type
+// is unknown until the program asks for the entry's status.
+std::vector<std::string> untyped_listings();
 
 // Runs body in a child process whose standard input is KEYS (a pipe) and
 // whose screen output is captured: for library routines that read the
