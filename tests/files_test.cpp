@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "numtext.h"
 #include "platform/console.h"
@@ -307,6 +308,49 @@ TEST(BinaryFiles, AReplacedFileTakesItsNameOnlyWhenWhole) {
     ASSERT_EQ(put("L.cmp", 'l', 7), 0);
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "L.cmp"));
     EXPECT_EQ(dir.read("A.cmp"), std::string(7, 'l'));
+}
+
+// What the names and permissions of replaced files are: a file with a second
+// name is written in place, so that both names keep showing the same
+// contents; a new file takes the permissions of a new file even when it is
+// written into the spare that an old file of other permissions left.
+TEST(BinaryFiles, OtherNamesAndPermissionsOfReplacedFiles) {
+    testkit::TempDir dir;
+    auto put = [&](const char* name, char c, std::size_t n) {
+        const std::string bytes(n, c);
+        return binary::replace_file(binary::FileAt{binary::here, dir / name},
+                                    reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                    bytes.size());
+    };
+    auto mode = [&](const char* name) {
+        struct stat st;
+        return stat((dir / name).c_str(), &st) == 0 ? st.st_mode & 07777 : 0u;
+    };
+    dir.write("A.cmp", std::string(50, 'a'));
+    ASSERT_EQ(link((dir / "A.cmp").c_str(), (dir / "copy.cmp").c_str()), 0);
+    dir.write("P.cmp", std::string(50, 'p'));
+    chmod((dir / "P.cmp").c_str(), 0600);
+    auto run = testkit::run_in_child(
+        [&] {
+            umask(022);
+            // P.cmp's old contents become the spare, which then takes N.cmp's.
+            int results = put("A.cmp", 'A', 20) | put("P.cmp", 'P', 30) | put("N.cmp", 'N', 40);
+            end_program(results == 0 ? 0 : 1);
+        },
+        "");
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(dir.read("A.cmp"), std::string(20, 'A'));
+    EXPECT_EQ(dir.read("copy.cmp"), std::string(20, 'A'));
+    struct stat a, copy;
+    ASSERT_EQ(stat((dir / "A.cmp").c_str(), &a), 0);
+    ASSERT_EQ(stat((dir / "copy.cmp").c_str(), &copy), 0);
+    EXPECT_EQ(a.st_ino, copy.st_ino);
+    EXPECT_EQ(dir.read("P.cmp"), std::string(30, 'P'));
+    EXPECT_EQ(mode("P.cmp"), 0600u);
+    EXPECT_EQ(dir.read("N.cmp"), std::string(40, 'N'));
+    EXPECT_EQ(mode("N.cmp"), 0644u);
+    EXPECT_EQ(names_in(dir.path()),
+              (std::vector<std::string>{"A.cmp", "N.cmp", "P.cmp", "copy.cmp"}));
 }
 
 }  // namespace
