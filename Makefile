@@ -8,6 +8,10 @@ DESTDIR ?=
 # STRICT=ON builds the tests with the strict warning set, every warning an
 # error (CI does: see .ci/run).
 STRICT ?= OFF
+# LABEL=common runs only the tests of that ctest label (a folder of tests/:
+# common, programs, delivery; or a program folder: dat2svg, picture, ...).
+LABEL ?=
+CTEST_LABEL = $(if $(LABEL),-L '^$(LABEL)$$')
 
 # Every target is a command, never a file: the folder install/ must not stand
 # for `make install`.
@@ -19,7 +23,8 @@ all: build
 
 help:
 	@echo "make            build the programs into build/bin (the same as make build)"
-	@echo "make check      rebuild what changed and run every test (build-check/, kept)"
+	@echo "make check      rebuild what changed and run every test (build-check/, kept);"
+	@echo "                LABEL=common (or programs, delivery, dat2svg, ...) runs one label"
 	@echo "make test       build everything from nothing and run every test (build-test/)"
 	@echo "make sanitize   the tests on a build with the address and undefined-behaviour"
 	@echo "                sanitizers (build-sanitize/)"
@@ -51,7 +56,7 @@ build: prerequisites
 check: test-prerequisites
 	@test -f build-check/CMakeCache.txt || cmake -S . -B build-check -DCMAKE_BUILD_TYPE=Release
 	cmake --build build-check -j$(JOBS)
-	cd build-check && ctest --output-on-failure -j$(JOBS)
+	cd build-check && ctest --output-on-failure -j$(JOBS) $(CTEST_LABEL)
 
 test: test-prerequisites
 	rm -rf build-test
