@@ -4,7 +4,7 @@
 # from the same file, Miller's format-values printing the same numbers from a
 # table already in rows (when Miller is installed; 20 columns only) and the
 # I/O floor; then the peak memory of ListCols at 1x, 4x and 16x of 20 lines x
-# 3,125 points.
+# 3,125 points and of 3,125 lines x 20 points.
 set -euo pipefail
 bin=$1
 source "$(dirname "$0")/ratios.bash"  # also makes $work
@@ -18,11 +18,18 @@ generate() {  # lines points file
   }' > "$3"
 }
 
-# The input of the memory measure at a scale.
+# The input of the memory measure at a scale: 20 lines of a growing number of
+# points, or (with grow=lines) a growing number of lines of 20 points.
 memory_case() {
-  local points=$((3125 * $1))
-  generate 20 "$points" "$work/m.dat"
-  shape="20 x $points" times=$1 command="'$bin/ListCols' '$work/m.dat' '$work/o.txt' < '$work/format'"
+  local n=$((3125 * $1))
+  if [ "${grow:-points}" = lines ]; then
+    generate "$n" 20 "$work/m.dat"
+    shape="$n x 20"
+  else
+    generate 20 "$n" "$work/m.dat"
+    shape="20 x $n"
+  fi
+  times=$1 command="'$bin/ListCols' '$work/m.dat' '$work/o.txt' < '$work/format'"
 }
 
 # The body of a plot file as a table of rows, one column per line.
@@ -83,3 +90,4 @@ run 20 50000 10 4
 run 50000 20 8 3
 
 peak_memory_at ListCols 1 4 16
+grow=lines peak_memory_at ListCols 1 4 16

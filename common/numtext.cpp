@@ -286,21 +286,24 @@ double next_number_strict(std::string& line, int& error) {
     return next_number_of_string(line, error, true);
 }
 
+namespace {
+
+void fail_invalid_number(const TextFile& file) {
+    io::fail(dos::kInvalidNumber);
+    io::check("reading " + file.name());
+}
+
+}  // namespace
+
 double convert_real(std::string_view text, const TextFile& file) {
     double value = 0;
-    if (!text.empty() && parse_real(text, value) != 0) {
-        io::fail(dos::kInvalidNumber);
-        io::check("reading " + file.name());
-    }
+    if (!text.empty() && parse_real(text, value) != 0) fail_invalid_number(file);
     return value;
 }
 
 std::int32_t convert_integer(std::string_view text, const TextFile& file) {
     std::int32_t value = 0;
-    if (!text.empty() && parse_integer(text, value) != 0) {
-        io::fail(dos::kInvalidNumber);
-        io::check("reading " + file.name());
-    }
+    if (!text.empty() && parse_integer(text, value) != 0) fail_invalid_number(file);
     return value;
 }
 
@@ -308,17 +311,27 @@ double read_real(TextFile& file) { return convert_real(file.view_token(), file);
 
 std::int32_t read_integer(TextFile& file) { return convert_integer(file.view_token(), file); }
 
-double read_real_line(TextFile& file) {
-    double value = read_real(file);
+NumberLine take_real_line(TextFile& file, double& value) {
+    const std::string_view token = file.view_token();
+    value = 0;
+    if (!token.empty() && parse_real(token, value) != 0) return NumberLine::kInvalid;
     file.skip_line();
-    return value;
+    return token.empty() ? NumberLine::kMissing : NumberLine::kRead;
 }
 
 bool read_real_line(TextFile& file, double& value) {
-    std::string_view token = file.view_token();
-    value = convert_real(token, file);
-    file.skip_line();
-    return !token.empty();
+    const NumberLine line = take_real_line(file, value);
+    if (line == NumberLine::kInvalid) {
+        fail_invalid_number(file);
+        file.skip_line();
+    }
+    return line != NumberLine::kMissing;
+}
+
+double read_real_line(TextFile& file) {
+    double value;
+    read_real_line(file, value);
+    return value;
 }
 
 std::int32_t read_integer_line(TextFile& file) {

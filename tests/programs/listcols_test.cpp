@@ -228,6 +228,33 @@ TEST(ListCols, LoneLineFeedsAndLargeCounts) {
     EXPECT_EQ(l.table.size(), std::string("1\r\n40000\r\n").size() + 40000 * 13);
 }
 
+TEST(ListCols, FewRowsOfManyColumns) {
+    // Three lines of two points, so fewer rows than columns: a value longer
+    // than its field, a number too large for the fixed form or an invalid
+    // one anywhere in the body gives the same table as row by row.
+    struct Case {
+        const char* body;
+        int exit_code;
+        const char* rows;
+    };
+    const Case cases[] = {
+        {"1\n2\n3\n4\n5\n6\n", 0,
+         "  1.0        3.000        5.000     \n  2.0        4.000        6.000     \n"},
+        {"1\n2\n3\n4\n5\n123456789\n", 0,
+         "  1.0        3.000        5.000     \n  2.0        4.000     123456789.000     \n"},
+        {"1\n2\n3\n1e36\n5\n6\n", 0,
+         "  1.0        3.000        5.000     \n"
+         "  2.0      1.00000000000000004E+0036        6.000     \n"},
+        // The rows before the one that holds it are written.
+        {"1\n2\n3\n4\n5\nx\n", 106, "  1.0        3.000        5.000     \n"},
+    };
+    for (const Case& c : cases) {
+        auto l = list(crlf(std::string("3\n2\n") + c.body), "5 1\n");
+        EXPECT_EQ(l.run.exit_code, c.exit_code) << c.body;
+        EXPECT_EQ(l.table, crlf(std::string("3\n2\n") + c.rows)) << c.body;
+    }
+}
+
 TEST(ListCols, BodyShorterThanItsHeaderAnnounces) {
     const std::string message =
         "Error: the data file ends before the end of the data its header announces.\r\n";
