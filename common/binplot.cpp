@@ -39,13 +39,21 @@ std::string binary_text_records(std::string_view text) {
 }
 
 bool is_binary_plot_file(const std::string& name) {
-    std::uint8_t bytes[kRecordSize];
+    std::uint8_t bytes[2 * kRecordSize];
     std::size_t count = 0;
-    if (binary::read_file(name, bytes, kRecordSize, count) != 0 || count < kRecordSize)
+    if (binary::read_file(name, bytes, sizeof bytes, count) != 0 || count < kRecordSize)
         return false;
-    if (bytes[0] != 0 || bytes[1] != 0) return false;
     float first = decode(bytes);
-    return is_whole(first) && (first >= 1 || (first >= -5 && first <= -1));
+    if (!is_whole(first) || !(first >= 1 || (first >= -5 && first <= -1)) || first >= 2147483648.0f)
+        return false;
+    // Every flag and every count below 65536 holds a zero in its lowest byte,
+    // which text never begins with. A larger line count may look like text
+    // ("12 K"), so it counts as binary only when the point count after it is
+    // a whole number too.
+    if (bytes[0] == 0) return true;
+    if (count < 2 * kRecordSize) return false;
+    float second = decode(bytes + kRecordSize);
+    return is_whole(second) && std::fabs(second) < 2147483648.0f;
 }
 
 bool BinaryPlotItems::record(float& value) {

@@ -16,8 +16,9 @@ std::string binary_record(float value);
 std::string binary_text_records(std::string_view text);
 
 // True when the file begins as a binary plot file does: with a flag (-1 to
-// -5) or a line count held as a record. Text never holds the zero bytes that
-// such a record begins with.
+// -5) or a line count held as a record, whatever the count. A record of a
+// value below 65536 begins with a zero byte, which text never does; a larger
+// line count must be followed by a whole point count.
 bool is_binary_plot_file(const std::string& name);
 
 // The items of a binary plot file, read one record at a time. A flag or a

@@ -213,6 +213,16 @@ TEST(BinaryPlotFile, HeaderRecordsAsInTheTextForm) {
     EXPECT_TRUE(is_binary_plot_file(dir / "b.dat"));
     EXPECT_FALSE(is_binary_plot_file(dir / "t.dat"));
     EXPECT_FALSE(is_binary_plot_file(dir / "missing.dat"));
+    // Every line count, whatever its low bytes, and a large one only when a
+    // whole point count follows; text that begins "12 K" stays text.
+    for (float count : {1.f, 255.f, 257.f, 1001.f, 65535.f, 65537.f, 3e7f, 2147483520.f}) {
+        dir.write("n.dat", binary_record(count) + binary_record(0));
+        EXPECT_TRUE(is_binary_plot_file(dir / "n.dat")) << count;
+    }
+    for (const char* text : {"12 Kurven\r\n5\r\n", "1\r\n1\r\n", "-1\nKonzentration\n"}) {
+        dir.write("n.dat", text);
+        EXPECT_FALSE(is_binary_plot_file(dir / "n.dat")) << text;
+    }
 
     BinaryPlotItems items(dir / "b.dat");
     items.open();
