@@ -27,6 +27,10 @@ TEST(PlotText, Utf8OrCodePage437) {
         {"\xF4\x90\x80\x80", "\xE2\x8C\xA0\xC3\x89\xC3\x87\xC3\x87"},  // past U+10FFFF: 437
         {"\xC2\xB0\xC2", "\xE2\x94\xAC\xE2\x96\x91\xE2\x94\xAC"},      // cut sequence: 437
         {"tab\tand CR\r", "tab\tand CR\r"},                            // control bytes kept
+        {"no\xFF"
+         "break",
+         "no\xC2\xA0"
+         "break"},  // 437's no-break space
     };
     for (const auto& c : cases) EXPECT_EQ(plot_text_utf8(c.text), c.utf8) << c.text;
 }
