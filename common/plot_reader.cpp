@@ -181,6 +181,7 @@ void PlotReader::read_body(CurveSink& sink) {
 void PlotReader::read_linear(CurveSink& sink) {
     CurveStart line;
     line.points = header_.point_count;
+    if (line.points <= 0) return;  // lines without items: however many, nothing to hand on
     for (line.number = 1; line.number <= header_.line_count; ++line.number) {
         sink.begin_curve(line);
         for (std::int32_t j = 1; j <= line.points; ++j) {

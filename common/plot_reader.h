@@ -47,7 +47,8 @@ public:
     // Reads the body once, from its start, handing every curve to sink. A
     // number that is not real number text is the failure 106; a file that
     // ends inside a curve, or before the curves or items its counts promise,
-    // ends the program with a message and exit code 1.
+    // ends the program with a message and exit code 1. The lines of a linear
+    // file without items are not handed on, so that their count costs no time.
     void read_body(CurveSink& sink);
 
 private:

@@ -83,21 +83,25 @@ DrawOptions read_options() {
     default_extension(o.input, ".dat");
     for (int n = 2; n <= param_count(); ++n) {
         std::string p = param_str(n), option = lower(p);
-        if (option == "/e") {
+        auto not_understood = [&] {
+            end_with_error("Error: the parameter " + p + " is not understood.");
+        };
+        // A parameter such as /x.svg, with a slash of its own, is a path.
+        bool is_option = p.starts_with('/') && p.find('/', 1) == std::string::npos;
+        if (!is_option) {
+            if (!o.output.empty()) not_understood();
+            o.output = p;
+            default_extension(o.output, ".svg");
+        } else if (option == "/e") {
             o.equal_scale = true;
         } else if (option == "/s") {
             if (n == param_count())
                 end_with_error("Error: /s needs the picture size, as WIDTHxHEIGHT.");
             if (!parse_size(param_str(++n), o.width, o.height)) bad_size(param_str(n));
-        } else if (option.starts_with("/s") && option.find('/', 1) == std::string::npos) {
+        } else if (option.starts_with("/s") && option[2] >= '0' && option[2] <= '9') {
             if (!parse_size(p.substr(2), o.width, o.height)) bad_size(p.substr(2));
-        } else if (p.size() == 2 && p[0] == '/') {
-            end_with_error("Error: the option " + p + " is not known.");
-        } else if (o.output.empty()) {
-            o.output = p;
-            default_extension(o.output, ".svg");
         } else {
-            end_with_error("Error: the parameter " + p + " is not understood.");
+            not_understood();
         }
     }
     if (o.output.empty()) o.output = replace_extension(o.input, ".svg");

@@ -19,8 +19,9 @@ struct DrawOptions {
 
 // The command line: InFile (".dat" added when it has no extension), OutFile
 // (by default InFile with the extension ".svg"; ".svg" added when it has
-// none), the options /e and /s WIDTHxHEIGHT. A parameter that is not
-// understood ends the program with a message and exit code 1.
+// none), the options /e and /s WIDTHxHEIGHT. A parameter that begins with a
+// slash and holds no other is an option; one that is not known, and any
+// parameter after OutFile, ends the program with a message and exit code 1.
 DrawOptions read_options();
 
 // What the first reading of the file finds.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "realfmt.h"
 
@@ -13,26 +14,41 @@ constexpr double kLegendWidth = 150;
 // The margin added to each end of a data range, as a part of the range.
 constexpr double kRangeMargin = 0.04;
 
+// The largest finite value: an axis end that its margin would carry past it
+// stays there.
+constexpr double kLargest = std::numeric_limits<double>::max();
+// The smallest span an axis is given: below it the pixel scale (up to 20000
+// pixels across the span) would overflow and its ticks would be subnormal.
+constexpr double kSmallestSpan = 1e-300;
+
+double finite_end(double v) { return std::clamp(v, -kLargest, kLargest); }
+
+// Half the distance of the axis ends: the whole distance of values near the
+// ends of the double range is infinite, half of it never is.
+double half_span(double lo, double hi) { return hi * 0.5 - lo * 0.5; }
+
 Axis padded(const Range& r) {
     Axis a;
     if (r.empty()) return a;  // nothing to draw: 0 to 1
-    double span = r.hi - r.lo;
-    if (span <= 1e-12 * std::max(std::fabs(r.lo), std::fabs(r.hi))) {
-        double d = r.lo != 0 ? std::fabs(r.lo) * 0.1 : 1.0;  // a single value in the middle
-        a.lo = r.lo - d;
-        a.hi = r.hi + d;
+    double half = half_span(r.lo, r.hi), middle = r.lo * 0.5 + r.hi * 0.5;
+    double magnitude = std::max(std::fabs(r.lo), std::fabs(r.hi));
+    if (half <= 0.5e-12 * magnitude || 2 * half < kSmallestSpan) {
+        // A single value (or values too close to tell apart) in the middle.
+        double d = std::max(magnitude != 0 ? magnitude * 0.1 : 1.0, kSmallestSpan);
+        a.lo = finite_end(middle - d);
+        a.hi = finite_end(middle + d);
     } else {
-        a.lo = r.lo - kRangeMargin * span;
-        a.hi = r.hi + kRangeMargin * span;
+        a.lo = finite_end(r.lo - kRangeMargin * 2 * half);
+        a.hi = finite_end(r.hi + kRangeMargin * 2 * half);
     }
     return a;
 }
 
-// Widens the axis about its middle to the given span.
-void widen(Axis& a, double span) {
-    double middle = (a.lo + a.hi) / 2;
-    a.lo = middle - span / 2;
-    a.hi = middle + span / 2;
+// Widens the axis about its middle to twice the given half span.
+void widen(Axis& a, double half) {
+    double middle = a.lo * 0.5 + a.hi * 0.5;
+    a.lo = finite_end(middle - half);
+    a.hi = finite_end(middle + half);
 }
 
 // The next smaller step of 1, 2 or 5 times a power of ten.
@@ -47,7 +63,7 @@ double finer_step(double step) {
 // The first step is less than 2.5 spans; three finer steps divide it by 10,
 // leaving less than a quarter of the span, which always holds two multiples.
 double axis_step(Axis axis, double target) {
-    axis.step = nice_step(axis.hi - axis.lo, target);
+    axis.step = nice_step(half_span(axis.lo, axis.hi), target / 2);
     for (int i = 0; i < 3 && ticks(axis).size() < 2; ++i) axis.step = finer_step(axis.step);
     return axis.step;
 }
@@ -75,12 +91,15 @@ Frame make_frame(const Range& x, const Range& y, const FrameLayout& layout) {
     f.y = padded(y);
     double w = f.right - f.left, h = f.bottom - f.top;
     if (layout.equal_scale) {
-        double units_per_pixel = std::max((f.x.hi - f.x.lo) / w, (f.y.hi - f.y.lo) / h);
-        widen(f.x, units_per_pixel * w);
-        widen(f.y, units_per_pixel * h);
+        double half_units_per_pixel =
+            std::max(half_span(f.x.lo, f.x.hi) / w, half_span(f.y.lo, f.y.hi) / h);
+        widen(f.x, half_units_per_pixel * w);
+        widen(f.y, half_units_per_pixel * h);
     }
     f.x.step = axis_step(f.x, w / 90);
     f.y.step = axis_step(f.y, h / 60);
+    f.x_scale = w / half_span(f.x.lo, f.x.hi);
+    f.y_scale = h / half_span(f.y.lo, f.y.hi);
     return f;
 }
 

@@ -37,13 +37,12 @@ struct Frame {
     int width = 0, height = 0;
     double left = 0, top = 0, right = 0, bottom = 0;  // the plot area, in pixels
     Axis x, y;
+    // Pixels per half unit: halves keep the differences of values near the
+    // ends of the double range finite.
+    double x_scale = 1, y_scale = 1;
 
-    double px(double data_x) const {
-        return left + (data_x - x.lo) * ((right - left) / (x.hi - x.lo));
-    }
-    double py(double data_y) const {
-        return bottom - (data_y - y.lo) * ((bottom - top) / (y.hi - y.lo));
-    }
+    double px(double data_x) const { return left + (data_x * 0.5 - x.lo * 0.5) * x_scale; }
+    double py(double data_y) const { return bottom - (data_y * 0.5 - y.lo * 0.5) * y_scale; }
 };
 
 Frame make_frame(const Range& x, const Range& y, const FrameLayout& layout);

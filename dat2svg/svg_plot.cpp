@@ -281,13 +281,22 @@ void SvgPlot::write_label(double x, double y, const std::string& text) {
 
 void SvgPlot::begin_curve(const CurveStart& curve) {
     curve_ = curve;
+    group_open_ = false;
     polyline_.set_colour(curve_colour(curve.number));
-    out_.write_line("<g stroke=\"" + std::string(curve_colour(curve.number)) + "\"" +
-                    dash_attributes(curve.pattern) + ">");
+}
+
+// A curve's group is written with its first point or its label, so that
+// curves with nothing to draw leave nothing in the picture.
+void SvgPlot::open_group() {
+    if (group_open_) return;
+    group_open_ = true;
+    out_.write_line("<g stroke=\"" + std::string(curve_colour(curve_.number)) + "\"" +
+                    dash_attributes(curve_.pattern) + ">");
 }
 
 void SvgPlot::point(double x, double y) {
     if (!std::isfinite(x) || !std::isfinite(y)) return end_stretch();  // the line is broken here
+    open_group();
     runs_.add(frame_.px(x), frame_.py(y));
 }
 
@@ -298,8 +307,11 @@ void SvgPlot::end_stretch() {
 
 void SvgPlot::end_curve() {
     end_stretch();
-    if (curve_.has_label) write_label(curve_.label_x, curve_.label_y, curve_.label_text);
-    out_.write_line("</g>");
+    if (curve_.has_label) {
+        open_group();
+        write_label(curve_.label_x, curve_.label_y, curve_.label_text);
+    }
+    if (group_open_) out_.write_line("</g>");
 }
 
 void SvgPlot::finish(const std::vector<LegendEntry>& legend) {

@@ -101,11 +101,13 @@ private:
     void write_frame();
     void write_label(double x, double y, const std::string& text);
     void end_stretch();
+    void open_group();
 
     TextFile& out_;
     Frame frame_;
     const PlotHeader& header_;
     CurveStart curve_;
+    bool group_open_ = false;
     PolylineWriter polyline_;
     PixelRuns runs_;
 };

@@ -350,9 +350,9 @@ TEST(Dat2Svg, CurveRecordsAndDirectives) {
     EXPECT_EQ(lines[0].size(), 2u);
     EXPECT_EQ(lines[1].size(), 3u);
     EXPECT_TRUE(d.svg.find_text("first"));
-    auto groups = d.svg.curve_groups();
-    ASSERT_EQ(groups.size(), 3u);
-    EXPECT_NE(groups[2].find("stroke-dasharray=\"6 6\""), std::string::npos) << groups[2];
+    auto groups = d.svg.curve_groups();  // none for the empty curve
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_NE(groups[1].find("stroke-dasharray=\"6 6\""), std::string::npos) << groups[1];
     // A third directive line in a row is taken for the number.
     d = draw(crlf("1\n1\ny\nn\ndotted 1\ndotted 2\ndotted 3\n0\n"));
     EXPECT_EQ(d.run.exit_code, 106);
@@ -504,6 +504,18 @@ TEST(Dat2Svg, BinaryForm) {
     EXPECT_EQ(svg.count("NaN") + svg.count("nan") + svg.count("inf"), 0u);
     EXPECT_TRUE(svg.find_text("4.0"));  // the range ends at 4, not at infinity
 
+    // Line counts whose records hold no zero byte in front are binary too.
+    for (int count : {257, 1001, 30000000}) {
+        int points = count < 10000 ? 1 : 0;
+        file = binary_record(static_cast<float>(count)) + binary_record(static_cast<float>(points));
+        for (int i = 0; i < count * points; ++i) file += binary_record(static_cast<float>(i));
+        dir.write("many.dat", file);
+        run = testkit::run("Dat2Svg", {"many"}, "", dir.path());
+        ASSERT_EQ(run.exit_code, 0) << count << run.screen;
+        EXPECT_EQ(Svg{dir.read("many.svg")}.dots().size(),
+                  static_cast<std::size_t>(count * points));
+    }
+
     // A binary scatter file: the flag lines are texts.
     file = binary_record(1) + binary_record(-1) + binary_record(1) + binary_record(1) +
            binary_text_records("here") + binary_record(3) + binary_text_records("y") +
@@ -528,6 +540,12 @@ TEST(Dat2Svg, NamesAndReplacement) {
     run = testkit::run("Dat2Svg", {"curves.dat", "picture", "/s", "300x200"}, "", dir.path());
     ASSERT_EQ(run.exit_code, 0) << run.screen;
     EXPECT_NE(dir.read("picture.svg").find("viewBox=\"0 0 300 200\""), std::string::npos);
+    // A path that begins with a slash and holds another is a file, not an option.
+    run =
+        testkit::run("Dat2Svg", {"curves", dir.path() + "/absolute", "/S640X480"}, "", dir.path());
+    ASSERT_EQ(run.exit_code, 0) << run.screen;
+    EXPECT_NE(dir.read("absolute.svg").find("viewBox=\"0 0 640 480\""), std::string::npos);
+    std::filesystem::remove(dir.path() + "/absolute.svg");
     std::vector<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(dir.path()))
         names.push_back(e.path().filename());
@@ -596,7 +614,26 @@ TEST(Dat2Svg, ErrorsLeaveThePictureAsItWas) {
          {"in", "/s", "10x10"},
          1,
          "Error: the picture size \"10x10\" is not valid; give it as WIDTHxHEIGHT, from 200x150 to 20000x20000.\r\n"},
-        {"unknown option", three_curves, {"in", "/q"}, 1, "Error: the option /q is not known.\r\n"},
+        {"bad size glued to /s",
+         three_curves,
+         {"in", "/s99x99"},
+         1,
+         "Error: the picture size \"99x99\" is not valid; give it as WIDTHxHEIGHT, from 200x150 to 20000x20000.\r\n"},
+        {"unknown option",
+         three_curves,
+         {"in", "/q"},
+         1,
+         "Error: the parameter /q is not understood.\r\n"},
+        {"a word after /e",
+         three_curves,
+         {"in", "/equal"},
+         1,
+         "Error: the parameter /equal is not understood.\r\n"},
+        {"a word after /s",
+         three_curves,
+         {"in", "out", "/scale"},
+         1,
+         "Error: the parameter /scale is not understood.\r\n"},
         {"a directory of the output's name",
          three_curves,
          {"in", "pictures"},
@@ -660,6 +697,57 @@ TEST(Dat2Svg, AFailedWriteLeavesNothingBehind) {
     for (const auto& e : std::filesystem::directory_iterator(dir.path()))
         files += e.is_regular_file();
     EXPECT_EQ(files, 2u);
+}
+
+// Values near the ends of the double range: each is drawn inside the frame,
+// in a range with at least two ticks of finite values.
+// in a range whose ticks are finite numbers on both sides of it.
+TEST(Dat2Svg, ValuesNearTheEndsOfTheDoubleRange) {
+    for (const char* file : {
+             "1\n1\n9E-324\n",
+             "1\n3\n1E-310\n2E-310\n3E-310\n",
+             "1\n1\n1.7E308\n",
+             "1\n1\n-1.79E308\n",
+             "1\n2\n1E308\n-1E308\n",
+             "2\n1\ny\nn\n-1.7E308\n1.7E308\n1\ny\nn\n1.7E308\n-1.7E308\n",
+         }) {
+        Drawing d = draw(crlf(file));
+        ASSERT_EQ(d.run.exit_code, 0) << file << d.run.screen;
+        Svg::Box box = d.svg.frame();
+        std::vector<Point> points = d.svg.dots();
+        for (const auto& line : d.svg.polylines())
+            points.insert(points.end(), line.begin(), line.end());
+        ASSERT_FALSE(points.empty()) << file;
+        for (const Point& p : points) {
+            EXPECT_GE(p.x, box.x) << file;
+            EXPECT_LE(p.x, box.x + box.width) << file;
+            EXPECT_GE(p.y, box.y) << file;
+            EXPECT_LE(p.y, box.y + box.height) << file;
+        }
+        // At least two y ticks, finite values.
+        int y_ticks = 0;
+        for (const Svg::Text& t : d.svg.texts()) {
+            if (t.x >= box.x) continue;  // left of the frame: the y tick labels
+            ++y_ticks;
+            EXPECT_TRUE(std::isfinite(std::stod(t.content))) << file << t.content;
+        }
+        EXPECT_GE(y_ticks, 2) << file;
+        EXPECT_EQ(d.svg.count("-nan") + d.svg.count("inf") + d.svg.count("\"-"), 0u) << file;
+    }
+}
+
+// Curves without points cost nothing: a count of lines far beyond what the
+// file holds gives the frame at once, without a group for each line.
+TEST(Dat2Svg, CurvesWithoutPointsCostNothing) {
+    for (const char* file : {"3000000", "2147483640", "2147483640\r\n0\r\n"}) {
+        Drawing d = draw(file);
+        ASSERT_EQ(d.run.exit_code, 0) << file << d.run.screen;
+        EXPECT_LT(d.svg.text.size(), 10000u) << file;
+        EXPECT_TRUE(d.svg.curve_groups().empty()) << file;
+    }
+    Drawing d = draw(crlf("3\n0\ny\nn\n0\ny\nn\n1\ny\nn\n1\n1\n"));
+    ASSERT_EQ(d.run.exit_code, 0) << d.run.screen;
+    EXPECT_EQ(d.svg.curve_groups().size(), 1u);
 }
 
 TEST(Dat2Svg, TicksAtOneTwoFiveSteps) {
