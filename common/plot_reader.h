@@ -40,6 +40,7 @@ public:
     explicit PlotReader(const std::string& name);
     ~PlotReader();
 
+    const std::string& name() const { return name_; }
     const PlotHeader& header() const { return header_; }
     Layout layout() const { return layout_; }
     bool binary() const { return binary_; }

@@ -1,0 +1,286 @@
+#include "dat2csv.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "dialogue.h"
+#include "numtext.h"
+#include "platform/exit.h"
+#include "platform/files.h"
+#include "plot_text.h"
+#include "realfmt.h"
+
+namespace {
+
+std::string lower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+// Every item of every line, in the order of the file.
+class LinearRows : public CurveSink {
+public:
+    explicit LinearRows(TableWriter& table) : table_(table) {}
+    void begin_curve(const CurveStart& curve) override { line_ = curve.number; }
+    void point(double x, double y) override {
+        table_.integer(line_);
+        table_.integer(static_cast<std::int64_t>(x));
+        table_.number(y);
+        table_.end_row();
+    }
+    void end_curve() override {}
+
+private:
+    TableWriter& table_;
+    std::int32_t line_ = 0;
+};
+
+// Every point of every curve, with the curve's label.
+class ScatterRows : public CurveSink {
+public:
+    explicit ScatterRows(TableWriter& table) : table_(table) {}
+    void begin_curve(const CurveStart& curve) override {
+        curve_ = curve.number;
+        label_ = curve.has_label ? plot_text_utf8(curve.label_text) : std::string();
+        point_ = 0;
+    }
+    void point(double x, double y) override {
+        table_.integer(curve_);
+        table_.text(label_);
+        table_.integer(++point_);
+        table_.number(x);
+        table_.number(y);
+        table_.end_row();
+    }
+    void end_curve() override {}
+
+private:
+    TableWriter& table_;
+    std::int32_t curve_ = 0;
+    std::string label_;
+    std::int64_t point_ = 0;
+};
+
+// The items first .. first + rows - 1 of every line, kept as block[(item -
+// first) * lines + line - 1].
+class WideBlock : public CurveSink {
+public:
+    WideBlock(std::vector<double>& block, std::int64_t first, std::int64_t rows, std::int32_t lines)
+        : block_(block), first_(first), rows_(rows), lines_(lines) {}
+    void begin_curve(const CurveStart& curve) override { line_ = curve.number; }
+    void point(double x, double y) override {
+        auto item = static_cast<std::int64_t>(x) - first_;
+        if (item >= 0 && item < rows_)
+            block_[static_cast<std::size_t>(item * lines_ + line_ - 1)] = y;
+    }
+    void end_curve() override {}
+
+private:
+    std::vector<double>& block_;
+    std::int64_t first_, rows_;
+    std::int32_t lines_;
+    std::int32_t line_ = 0;
+};
+
+// The columns first .. first + columns - 1 of every row of a complex matrix:
+// the real parts (an odd line) are kept until the imaginary parts (the even
+// line after it) come.
+class ComplexRows : public CurveSink {
+public:
+    ComplexRows(TableWriter& table, std::int64_t first, std::int64_t columns)
+        : table_(table), first_(first), real_(static_cast<std::size_t>(columns)) {}
+    void begin_curve(const CurveStart& curve) override { line_ = curve.number; }
+    void point(double x, double y) override {
+        auto column = static_cast<std::int64_t>(x);
+        auto at = static_cast<std::size_t>(column - first_);
+        if (column < first_ || at >= real_.size()) return;
+        if (line_ % 2 == 1) {
+            real_[at] = y;
+            return;
+        }
+        table_.integer(line_ / 2);
+        table_.integer(column);
+        table_.number(real_[at]);
+        table_.number(y);
+        table_.end_row();
+    }
+    void end_curve() override {}
+
+private:
+    TableWriter& table_;
+    std::int64_t first_;
+    std::vector<double> real_;
+    std::int32_t line_ = 0;
+};
+
+void header_row(TableWriter& table, std::initializer_list<std::string_view> names) {
+    for (std::string_view name : names) table.text(name);
+    table.end_row();
+}
+
+// The reading of block number `block` (from 0): the reader already open for
+// the first, the file opened again for each one after it.
+void read_block(PlotReader& reader, std::int64_t block, CurveSink& sink) {
+    if (block == 0) return reader.read_body(sink);
+    PlotReader again(reader.name());
+    again.read_body(sink);
+}
+
+void write_wide(PlotReader& reader, TableWriter& table, std::int64_t values_held) {
+    std::int32_t lines = reader.header().line_count;
+    std::int64_t items = reader.header().point_count;
+    table.text("index");
+    for (std::int32_t line = 1; line <= lines; ++line) table.text("line " + format_integer(line));
+    table.end_row();
+    std::int64_t rows_held = std::max<std::int64_t>(1, values_held / lines);
+    std::vector<double> block(static_cast<std::size_t>(std::min(items, rows_held) * lines));
+    for (std::int64_t first = 1, n = 0; first <= items || n == 0; first += rows_held, ++n) {
+        std::int64_t rows = std::min(rows_held, items - first + 1);
+        WideBlock sink(block, first, rows, lines);
+        read_block(reader, n, sink);
+        for (std::int64_t row = 0; row < rows; ++row) {
+            table.integer(first + row);
+            for (std::int32_t line = 0; line < lines; ++line)
+                table.number(block[static_cast<std::size_t>(row * lines + line)]);
+            table.end_row();
+        }
+    }
+}
+
+void write_complex(PlotReader& reader, TableWriter& table, std::int64_t values_held) {
+    std::int64_t columns = reader.header().point_count;
+    header_row(table, {"row", "column", "real", "imaginary"});
+    std::int64_t held = std::max<std::int64_t>(1, std::min(values_held, columns));
+    for (std::int64_t first = 1, n = 0; first <= columns || n == 0; first += held, ++n) {
+        ComplexRows sink(table, first, std::min(held, columns - first + 1));
+        read_block(reader, n, sink);
+    }
+}
+
+void meta_row(TableWriter& table, std::string_view kind, const double* x, const double* y,
+              std::string_view text) {
+    table.text(kind);
+    for (const double* value : {x, y})
+        if (value)
+            table.number(*value);
+        else
+            table.empty();
+    table.text(plot_text_utf8(text));
+    table.end_row();
+}
+
+}  // namespace
+
+ExportOptions read_options() {
+    ExportOptions o;
+    get_string_parameter(1, "Enter the input file name: ", o.input);
+    default_extension(o.input, ".dat");
+    bool has_output = false;
+    for (int n = 2; n <= param_count(); ++n) {
+        std::string p = param_str(n), option = lower(p);
+        bool is_option = p.size() > 1 && p[0] == '/' && p.find('/', 1) == std::string::npos;
+        if (option == "/t")
+            o.form = TableForm::kTsv;
+        else if (option == "/w")
+            o.wide = true;
+        else if (option == "/c")
+            o.complex = true;
+        else if (!is_option && !has_output)
+            o.output = p, has_output = true;
+        else
+            end_with_error("Error: the parameter " + p + " is not understood.");
+    }
+    std::string extension = o.form == TableForm::kCsv ? ".csv" : ".tsv";
+    if (has_output)
+        default_extension(o.output, extension);
+    else
+        o.output = replace_extension(o.input, extension);
+    return o;
+}
+
+TableShape table_shape(const ExportOptions& options, const PlotReader& reader) {
+    const std::string& name = reader.name();
+    bool scatter = reader.layout() == Layout::kScatter;
+    if (options.wide && options.complex)
+        end_with_error("Error: /w and /c cannot be given together.");
+    if (options.wide && scatter)
+        end_with_error("Error: /w is for linear files, and " + name + " is a scatter file.");
+    if (options.complex && scatter)
+        end_with_error("Error: /c is for linear files, and " + name + " is a scatter file.");
+    if (options.complex && reader.header().line_count % 2 != 0)
+        end_with_error("Error: /c needs an even number of lines, and " + name + " has " +
+                       format_integer(reader.header().line_count) + ".");
+    if (scatter) return TableShape::kScatter;
+    if (options.wide) return TableShape::kWide;
+    return options.complex ? TableShape::kComplex : TableShape::kLinear;
+}
+
+void write_table(PlotReader& reader, TableShape shape, TableWriter& table,
+                 std::int64_t values_held) {
+    switch (shape) {
+    case TableShape::kLinear: {
+        header_row(table, {"line", "index", "value"});
+        LinearRows rows(table);
+        reader.read_body(rows);
+        break;
+    }
+    case TableShape::kScatter: {
+        header_row(table, {"curve", "label", "point", "x", "y"});
+        ScatterRows rows(table);
+        reader.read_body(rows);
+        break;
+    }
+    case TableShape::kWide: write_wide(reader, table, values_held); break;
+    case TableShape::kComplex: write_complex(reader, table, values_held); break;
+    }
+}
+
+bool has_meta(const PlotHeader& header) {
+    return (header.has_titles && !(header.title_1.empty() && header.title_2.empty())) ||
+           header.label_count > 0 || (header.has_icons && header.icon_count > 0) ||
+           header.has_values;
+}
+
+void write_meta(const PlotHeader& header, TableWriter& table) {
+    header_row(table, {"kind", "x", "y", "text"});
+    if (header.has_titles)
+        for (const std::string* title : {&header.title_1, &header.title_2})
+            if (!title->empty()) meta_row(table, "title", nullptr, nullptr, *title);
+    for (std::int32_t i = 0; i < header.label_count; ++i) {
+        const TextLabel& label = header.labels[static_cast<std::size_t>(i)];
+        double x = label.x.value(), y = label.y.value();
+        meta_row(table, "label", &x, &y, label.text);
+    }
+    if (header.has_icons)
+        for (std::int32_t i = 0; i < header.icon_count; ++i)
+            meta_row(table, "icon", nullptr, nullptr, header.icons[static_cast<std::size_t>(i)]);
+    if (header.has_values)
+        for (Real6 value : header.values) {
+            double x = value.value();
+            meta_row(table, "value", &x, nullptr, "");
+        }
+}
+
+std::string meta_name(const std::string& output) { return replace_extension(output, ".meta.csv"); }
+
+void export_plot(const ExportOptions& options) {
+    PlotReader reader(options.input);
+    TableShape shape = table_shape(options, reader);
+    bool meta = has_meta(reader.header());
+    std::string meta_file = meta_name(options.output);
+    if (meta) refuse_same_file(options.input, meta_file);
+
+    ReplacementFile output(options.output);
+    TableWriter table(output.file(), options.form);
+    write_table(reader, shape, table);
+    table.flush();
+    if (meta) {
+        ReplacementFile meta_output(meta_file);
+        TableWriter meta_table(meta_output.file(), TableForm::kCsv);
+        write_meta(reader.header(), meta_table);
+        meta_table.flush();
+        meta_output.commit();
+    }
+    output.commit();
+}
