@@ -83,18 +83,24 @@ private:
     std::int32_t line_ = 0;
 };
 
-// The columns first .. first + columns - 1 of every row of a complex matrix:
-// the real parts (an odd line) are kept until the imaginary parts (the even
-// line after it) come.
+// The columns first .. first + columns - 1 of a complex matrix, of every
+// row or of one: the real parts (an odd line) are kept until the imaginary
+// parts (the even line after it) come.
 class ComplexRows : public CurveSink {
 public:
-    ComplexRows(TableWriter& table, std::int64_t first, std::int64_t columns)
-        : table_(table), first_(first), real_(static_cast<std::size_t>(columns)) {}
-    void begin_curve(const CurveStart& curve) override { line_ = curve.number; }
+    ComplexRows(TableWriter& table, std::int64_t first, std::int64_t columns, std::int32_t only_row)
+        : table_(table),
+          first_(first),
+          real_(static_cast<std::size_t>(columns)),
+          only_row_(only_row) {}
+    void begin_curve(const CurveStart& curve) override {
+        line_ = curve.number;
+        wanted_ = only_row_ == 0 || (line_ + 1) / 2 == only_row_;
+    }
     void point(double x, double y) override {
         auto column = static_cast<std::int64_t>(x);
         auto at = static_cast<std::size_t>(column - first_);
-        if (column < first_ || at >= real_.size()) return;
+        if (!wanted_ || column < first_ || at >= real_.size()) return;
         if (line_ % 2 == 1) {
             real_[at] = y;
             return;
@@ -111,7 +117,9 @@ private:
     TableWriter& table_;
     std::int64_t first_;
     std::vector<double> real_;
+    std::int32_t only_row_;  // 0: every row
     std::int32_t line_ = 0;
+    bool wanted_ = false;
 };
 
 void header_row(TableWriter& table, std::initializer_list<std::string_view> names) {
@@ -148,14 +156,23 @@ void write_wide(PlotReader& reader, TableWriter& table, std::int64_t values_held
     }
 }
 
+// A matrix whose rows fit in what is held takes one reading; otherwise each
+// row takes one reading for each block of its columns, so that the rows
+// still come in their order.
 void write_complex(PlotReader& reader, TableWriter& table, std::int64_t values_held) {
     std::int64_t columns = reader.header().point_count;
+    std::int32_t rows = reader.header().line_count / 2;
     header_row(table, {"row", "column", "real", "imaginary"});
-    std::int64_t held = std::max<std::int64_t>(1, std::min(values_held, columns));
-    for (std::int64_t first = 1, n = 0; first <= columns || n == 0; first += held, ++n) {
-        ComplexRows sink(table, first, std::min(held, columns - first + 1));
-        read_block(reader, n, sink);
+    if (columns <= values_held) {
+        ComplexRows sink(table, 1, columns, 0);
+        return reader.read_body(sink);
     }
+    std::int64_t n = 0;
+    for (std::int32_t row = 1; row <= rows; ++row)
+        for (std::int64_t first = 1; first <= columns; first += values_held, ++n) {
+            ComplexRows sink(table, first, std::min(values_held, columns - first + 1), row);
+            read_block(reader, n, sink);
+        }
 }
 
 void meta_row(TableWriter& table, std::string_view kind, const double* x, const double* y,

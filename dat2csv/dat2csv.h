@@ -37,9 +37,10 @@ enum class TableShape { kLinear, kWide, kScatter, kComplex };
 // exit code 1.
 TableShape table_shape(const ExportOptions& options, const PlotReader& reader);
 
-// How many values the wide and complex shapes hold at a time. A file that
-// holds more is read more than once, a block of rows (wide) or of columns
-// (complex) each time, so that memory stays the same whatever its size.
+// How many values the wide and complex shapes hold at a time (at least 1).
+// A file that holds more is read more than once, for a block of rows (wide)
+// or a block of one row's columns (complex) each time, so that memory stays
+// the same whatever its size.
 constexpr std::int64_t kValuesHeld = 1 << 20;
 
 // The header row, then every row of the body of the file that reader has
