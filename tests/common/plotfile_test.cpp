@@ -248,6 +248,31 @@ TEST(BinaryPlotFile, HeaderRecordsAsInTheTextForm) {
     EXPECT_FALSE(items.record(body));
 }
 
+// The binary form is known by its first record, whichever of the header's
+// flags or a line count it is; text is never taken for it.
+TEST(BinaryPlotFile, KnownByItsFirstRecord) {
+    struct Case {
+        std::string bytes;
+        bool binary;
+    } cases[] = {
+        {binary_record(-1), true},
+        {binary_record(-2), true},
+        {binary_record(-3), true},
+        {binary_record(-4), true},
+        {binary_record(-5) + binary_text_records("End"), true},  // a skip block first
+        {binary_record(1), true},
+        {binary_record(2), true},
+        {"-5\r\nEnd\r\n1\r\n1\r\n", false},
+        {"1\r\n", false},
+        {binary_record(1).substr(0, 3), false},  // no whole record
+    };
+    testkit::TempDir dir;
+    for (const Case& c : cases) {
+        dir.write("in.dat", c.bytes);
+        EXPECT_EQ(is_binary_plot_file(dir / "in.dat"), c.binary) << "case " << &c - cases;
+    }
+}
+
 TEST(BinaryPlotFile, ACountThatIsNotWholeIsAnInvalidNumber) {
     testkit::TempDir dir;
     dir.write("b.dat", binary_record(2) + binary_record(2.5f));

@@ -212,9 +212,21 @@ TEST(Dat2Svg, DashPatternsFromTheEightBits) {
         const char* dasharray;
         double offset;
     } cases[] = {
-        {255, "", 0},         {170, "3 3", 0},      {238, "9 3", 0}, {252, "18 6", 0},
-        {250, "15 3 3 3", 0}, {246, "12 3 6 3", 0}, {1, "3 21", 3},  // 00000001: a gap first
+        {255, "", 0},
+        {170, "3 3", 0},
+        {238, "9 3", 0},
+        {252, "18 6", 0},
+        {250, "15 3 3 3", 0},
+        {246, "12 3 6 3", 0},
+        {1, "3 21", 3},  // 00000001: a gap first
         {0, "0 24", 0},  // every bit a gap: nothing drawn
+        // Bit 7 comes first. The array begins with a run of set bits that
+        // does not go on from the bit before, so a run that wraps round from
+        // bit 0 to bit 7 is drawn whole; the offset puts the array's first
+        // bit back in its place among the eight.
+        {129, "6 18", 3},
+        {195, "12 12", 6},
+        {133, "3 3 6 12", 9},
     };
     for (const Case& c : cases) {
         DashPattern dash = dash_pattern(c.pattern, 3);
@@ -353,6 +365,14 @@ TEST(Dat2Svg, CurveRecordsAndDirectives) {
     auto groups = d.svg.curve_groups();  // none for the empty curve
     ASSERT_EQ(groups.size(), 2u);
     EXPECT_NE(groups[1].find("stroke-dasharray=\"6 6\""), std::string::npos) << groups[1];
+    // 10000001: a dash of two bits, begun one bit early.
+    d = draw(crlf("1\n2\ny\nn\ndotted 129\n0\n0\n1\n1\n"));
+    ASSERT_EQ(d.run.exit_code, 0) << d.run.screen;
+    groups = d.svg.curve_groups();
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_NE(groups[0].find("stroke-dasharray=\"6 18\" stroke-dashoffset=\"3\""),
+              std::string::npos)
+        << groups[0];
     // A third directive line in a row is taken for the number.
     d = draw(crlf("1\n1\ny\nn\ndotted 1\ndotted 2\ndotted 3\n0\n"));
     EXPECT_EQ(d.run.exit_code, 106);
@@ -515,6 +535,18 @@ TEST(Dat2Svg, BinaryForm) {
         EXPECT_EQ(Svg{dir.read("many.svg")}.dots().size(),
                   static_cast<std::size_t>(count * points));
     }
+
+    // A file that begins with a skip block (-5) is known as binary all the
+    // same.
+    file = binary_record(-5) + binary_text_records("skipped") + binary_text_records("End") +
+           binary_record(1) + binary_record(3);
+    for (float v : {1.f, 3.f, 2.f}) file += binary_record(v);
+    dir.write("skip.dat", file);
+    run = testkit::run("Dat2Svg", {"skip"}, "", dir.path());
+    ASSERT_EQ(run.exit_code, 0) << run.screen;
+    svg = {dir.read("skip.svg")};
+    ASSERT_EQ(svg.polylines().size(), 1u);
+    EXPECT_EQ(svg.polylines()[0].size(), 3u);
 
     // A binary scatter file: the flag lines are texts.
     file = binary_record(1) + binary_record(-1) + binary_record(1) + binary_record(1) +
