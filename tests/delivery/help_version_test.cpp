@@ -13,6 +13,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using suite::Program;
+constexpr auto npos = std::string::npos;
 
 // The lines of a console transcript as they stay on the screen: a carriage
 // return inside a line starts it again (the pauses overwrite their prompt).
@@ -61,6 +62,28 @@ TEST_P(EveryProgram, HelpIsPlainTextAndEndsWithZero) {
     for (const char* option : {"  --help ", "  --version "})
         EXPECT_NE(run.screen.find(option), std::string::npos) << option;
     EXPECT_TRUE(fs::is_empty(dir.path())) << "--help wrote a file";
+}
+
+// The usage block's texts are wrapped at the last word that fits in 79
+// columns: no line of a text could have taken the first word of the line
+// that goes on with it.
+TEST_P(EveryProgram, HelpTextsWrapAtTheLastWordThatFits) {
+    const Program& p = GetParam();
+    testkit::TempDir dir;
+    auto lines = plain_lines(testkit::run(p.name, {"--help"}, "", dir.path(), 5).screen);
+    auto usage = std::find(lines.begin(), lines.end(), std::string("Usage: ") + p.command_line);
+    ASSERT_NE(usage, lines.end());
+    for (auto line = usage; line + 1 != lines.end(); ++line) {
+        const std::string& next = *(line + 1);
+        // A text goes on indented under itself; a name too long for its
+        // column stands alone on its line, its text below it.
+        const bool goes_on = next.starts_with("    ") && next.find_first_not_of(' ') != npos;
+        const bool has_text = line->starts_with("    ") || line->find("  ", 2) != npos;
+        if (!goes_on || !has_text) continue;
+        const std::size_t start = next.find_first_not_of(' ');
+        const std::string word = next.substr(start, next.find(' ', start) - start);
+        EXPECT_GT(line->size() + 1 + word.size(), 79u) << *line << "\n" << next;
+    }
 }
 
 // The --help text holds the help screen the program shows on its own (started
