@@ -1,13 +1,16 @@
 // The one way the platform layer replaces a file under its name only when the
-// new contents are whole, shared by ReplacementFile (text) and
-// binary::replace_file (bytes) of files.h: the new file is made beside the old
-// one under a hidden name that no other file has, takes over the old one's
-// permissions, is deleted on every way out of the program (a fatal signal
-// included) for as long as it is not under the name, and takes the name in
-// one step.
+// new contents are whole, for ReplacementFile (text) and binary::replace_file
+// (bytes): the new file is made beside the old one under a hidden name that no
+// other file has, takes over the old one's permissions, is deleted on every
+// way out of the program (a fatal signal included) for as long as it is not
+// under the name, and takes the name in one step.
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+#include "binary_files.h"
+#include "text_file.h"
 
 struct stat;
 
@@ -47,3 +50,40 @@ bool exchange(const NewFile& file, int dir, const std::string& name);
 int rename_over(NewFile& file, int dir, const std::string& name);
 
 }  // namespace replacement
+
+namespace binary {
+
+// Writes the count bytes of data as the new contents of file without ever
+// showing a part of them under its name: they go to a new file beside it,
+// which then takes its name (and an existing file's permissions). A failure
+// leaves the old file, or none, and no new file behind. A name that is a
+// link, a file with other names, or one that is no plain file is written
+// through in place, as write_file does. The result is 0 or the DOS error.
+int replace_file(const FileAt& file, const std::uint8_t* data, std::size_t count);
+
+}  // namespace binary
+
+// A text file that replaces the file of its name only when it is complete: it
+// is written under a temporary name in the same directory and renamed over the
+// name by commit(), so that the name holds either what it held before or the
+// whole new file. A file not committed is deleted when the object goes and on
+// every way out of the program, a fatal error and a fatal signal included.
+class ReplacementFile {
+public:
+    explicit ReplacementFile(std::string name);  // creates the temporary file
+    ~ReplacementFile();
+    ReplacementFile(const ReplacementFile&) = delete;
+    ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+    TextFile& file() { return file_; }
+    const std::string& temporary_name() const { return file_.name(); }
+    void commit();  // closes the file and renames it over the name
+
+private:
+    void discard();
+
+    std::string name_;
+    TextFile file_;
+    replacement::NewFile new_file_;  // listed for deletion at every way out
+    bool pending_ = false;
+};

@@ -57,6 +57,15 @@ void on_continue(int) {
     run_hooks(true);
 }
 
+// A write beyond the file-size limit (ulimit -f) would raise SIGXFSZ, which
+// kills the program without a word and with the terminal still in its mode.
+// Ignored from the start, the write fails with EFBIG like any other failed
+// write. Every program links this unit: its ways out give the terminal back.
+const bool file_size_signal_ignored = [] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    return true;
+}();
+
 volatile std::sig_atomic_t resized = 0;
 
 // Only a flag: the screen is drawn again at its next flush (a wait for a key
