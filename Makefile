@@ -15,7 +15,7 @@ CTEST_LABEL = $(if $(LABEL),-L '^$(LABEL)$$')
 
 # Every target is a command, never a file: the folder install/ must not stand
 # for `make install`.
-.PHONY: all build help check test sanitize demo bench install package format format-check \
+.PHONY: all build help check test sanitize demo bench install uninstall package format format-check \
 	tidy prerequisites test-prerequisites clean
 
 all: build
@@ -31,7 +31,8 @@ help:
 	@echo "make demo       run the suite on the bundled examples, results in demo-out/"
 	@echo "make bench      build and run the benchmarks (build-bench/)"
 	@echo "make install    install into PREFIX (now $(PREFIX)); DESTDIR stages it"
-	@echo "make package    build the Debian package (build-package/)"
+	@echo "make uninstall  remove what make install put (the same PREFIX and DESTDIR)"
+	@echo "make package    build the Debian package (build-package/), hardened and stripped"
 	@echo "make format     format every C++ file with .clang-format"
 	@echo "make format-check  fail on any C++ file clang-format would change"
 	@echo "make tidy       the checks of .clang-tidy on every source file (build-tidy/)"
@@ -85,10 +86,14 @@ bench: prerequisites
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
 
+# Removes exactly what `make install` with the same PREFIX and DESTDIR put.
+uninstall: build
+	DESTDIR="$(DESTDIR)" cmake -DBUILD="$(CURDIR)/build" -DPREFIX="$(PREFIX)" -P packaging/uninstall.cmake
+
 # A .deb of the same install tree under /usr, from a build folder of its own.
 package: prerequisites
 	@command -v dpkg-deb >/dev/null 2>&1 || { echo "dpkg-deb is missing: install the package dpkg"; exit 1; }
-	@test -f build-package/CMakeCache.txt || cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTS=OFF >/dev/null
+	@test -f build-package/CMakeCache.txt || cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTS=OFF -DHARDEN=ON >/dev/null
 	cmake --build build-package -j$(JOBS)
 	cd build-package && cpack -G DEB
 	@echo "The package: $$(ls build-package/*.deb)"
