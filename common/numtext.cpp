@@ -30,6 +30,15 @@ std::size_t skip_blanks(std::string_view text) {
 
 int position(std::size_t index) { return static_cast<int>(index) + 1; }
 
+// The number of eight digit values, one a byte, the first in the lowest.
+std::uint64_t eight_digit_values(std::uint64_t v) {
+    v = v * 10 + (v >> 8);  // pairs of digits
+    v = ((v & 0x000000FF000000FF) * (100 + (1000000ULL << 32)) +
+         ((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32))) >>
+        32;
+    return v & 0xFFFFFFFF;
+}
+
 // Whether the eight characters at p are all digits; if so, value is their
 // number. All eight are looked at in one 64-bit word.
 bool eight_digits(const char* p, std::uint64_t& value) {
@@ -39,13 +48,36 @@ bool eight_digits(const char* p, std::uint64_t& value) {
     constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0;
     if (((v & kHigh) | (((v + 0x0606060606060606) & kHigh) >> 4)) != 0x3333333333333333)
         return false;
-    v -= 0x3030303030303030;
-    v = v * 10 + (v >> 8);  // pairs of digits
-    v = ((v & 0x000000FF000000FF) * (100 + (1000000ULL << 32)) +
-         ((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32))) >>
-        32;
-    value = v & 0xFFFFFFFF;
+    value = eight_digit_values(v - 0x3030303030303030);
     return true;
+}
+
+// The run of digits that begins at p, taken into number (number * 10^n plus
+// the run's value, for a run of n digits); at most eight of them are looked
+// at, in one 64-bit word when eight bytes are there. Returns n.
+std::ptrdiff_t take_digits(const char* p, const char* end, std::uint64_t& number) {
+    static constexpr std::uint64_t kScales[] = {1,      10,      100,      1000,     10000,
+                                                100000, 1000000, 10000000, 100000000};
+    if (std::endian::native == std::endian::little && end - p >= 8) {
+        std::uint64_t v;
+        std::memcpy(&v, p, 8);
+        // A byte is a digit when both it and it plus 6 have the high half 3.
+        // A carry only passes from a byte of 0xFA or more, which is no digit,
+        // into the bytes after it: the first byte that is no digit is found.
+        constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0, kThrees = 0x3030303030303030;
+        const std::uint64_t other =
+            ((v & kHigh) ^ kThrees) | (((v + 0x0606060606060606) & kHigh) ^ kThrees);
+        const int n = other == 0 ? 8 : std::countr_zero(other) / 8;
+        if (n == 0) return 0;
+        // The digits move to the top of the word: the bytes below them are
+        // leading zeros, the bytes after them (and any borrow) fall out.
+        number = number * kScales[n] + eight_digit_values((v - kThrees) << (8 * (8 - n)));
+        return n;
+    }
+    const char* from = p;
+    for (; p < end && p - from < 8 && is_digit(*p); ++p)
+        number = number * 10 + static_cast<unsigned>(*p - '0');
+    return p - from;
 }
 
 }  // namespace
@@ -84,7 +116,76 @@ int parse_integer16(std::string_view text, std::int32_t& value) {
     return error;
 }
 
+namespace {
+
+// The powers of ten that a double holds exactly.
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// A number of the common form at p: an optional sign, digits with at most
+// one point, at most 19 of them, and optionally E or e, an optional sign and
+// at most four digits; its mantissa below 2^53 and its power of ten up to
+// 10^22, so that one multiplication or division gives the correctly rounded
+// value. Returns the end of the number, or nullptr for any other text (the
+// full conversion then decides).
+const char* scan_common_real(const char* p, const char* end, double& value) {
+    bool negative = false;
+    if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+    // Every run of digits is taken eight at a time; more than 19 digits (or
+    // five of the exponent) are left to the full conversion, so the numbers
+    // never overflow.
+    auto take_run = [&](std::uint64_t& number, std::ptrdiff_t most) {
+        std::ptrdiff_t n = 0, taken;
+        do {
+            taken = take_digits(p, end, number);
+            p += taken;
+            n += taken;
+        } while (taken == 8 && n <= most);
+        return n;
+    };
+    std::uint64_t mantissa = 0;
+    std::ptrdiff_t digits = take_run(mantissa, 19), decimals = 0;
+    if (p < end && *p == '.') {
+        ++p;
+        decimals = take_run(mantissa, 19 - digits);
+        digits += decimals;
+    }
+    if (digits == 0 || digits > 19 || mantissa > (std::uint64_t{1} << 53)) return nullptr;
+    std::ptrdiff_t exponent = 0;
+    if (p < end && (*p == 'E' || *p == 'e')) {
+        ++p;
+        bool negative_exponent = false;
+        if (p < end && (*p == '+' || *p == '-')) negative_exponent = *p++ == '-';
+        std::uint64_t magnitude = 0;
+        const std::ptrdiff_t n = take_run(magnitude, 4);
+        if (n == 0 || n > 4) return nullptr;
+        exponent = static_cast<std::ptrdiff_t>(magnitude);
+        if (negative_exponent) exponent = -exponent;
+    }
+    const std::ptrdiff_t scale = exponent - decimals;
+    if (scale < -22 || scale > 22) return nullptr;
+    const double m = static_cast<double>(mantissa);
+    value = scale < 0 ? m / kExactPowers[-scale] : m * kExactPowers[scale];
+    if (negative) value = -value;
+    return p;
+}
+
+// The whole conversion, for every text.
+int parse_any_real(std::string_view text, double& value);
+
+}  // namespace
+
 int parse_real(std::string_view text, double& value) {
+    const char* begin = text.data() + skip_blanks(text);
+    const char* end = text.data() + text.size();
+    if (scan_common_real(begin, end, value) == end) return 0;
+    return parse_any_real(text, value);
+}
+
+namespace {
+
+int parse_any_real(std::string_view text, double& value) {
     value = 0;
     std::size_t i = skip_blanks(text);
     std::size_t start = i;
@@ -151,13 +252,10 @@ int parse_real(std::string_view text, double& value) {
     if (i < text.size()) return position(i);
     // A mantissa below 2^53 and a power of ten up to 10^22 are both exact, so
     // one multiplication or division gives the correctly rounded value.
-    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     const int scale = exponent - decimals;
     if (significant <= 19 && mantissa <= (std::uint64_t{1} << 53) && scale >= -22 && scale <= 22) {
         double m = static_cast<double>(mantissa);
-        value = scale < 0 ? m / kPowers[-scale] : m * kPowers[scale];
+        value = scale < 0 ? m / kExactPowers[-scale] : m * kExactPowers[scale];
         if (negative) value = -value;
         return 0;
     }
@@ -188,6 +286,8 @@ int parse_real(std::string_view text, double& value) {
     return 0;
 }
 
+}  // namespace
+
 namespace {
 
 // The characters that can begin a number and those that can be part of one,
@@ -211,6 +311,16 @@ double next_number(std::string_view& line, int& error, bool strict) {
            (!starts_number(line[i]) ||
             (line[i] == '.' && (i + 1 >= line.size() || !is_digit(line[i + 1])))))
         ++i;
+    // Most numbers are of the common form and end their token: converted as
+    // they are scanned.
+    if (double value;
+        const char* stop = scan_common_real(line.data() + i, line.data() + line.size(), value)) {
+        if (stop == line.data() + line.size() || (char_class(*stop) & kInToken) == 0) {
+            error = 0;
+            line.remove_prefix(static_cast<std::size_t>(stop - line.data()));
+            return value;
+        }
+    }
     // The token's end; on the way, whether it holds two letters E in a row.
     auto is_e = [](char c) { return c == 'E' || c == 'e'; };
     unsigned char doubled = 0, previous = 0;

@@ -90,6 +90,13 @@ TEST(RealText, ConvertsOrReportsWhereItStopped) {
         {"12345*678", 6, 0},
         {"0.1234567?", 10, 0},
         {"0.0000000;1", 10, 0},
+        {"12345678.1234567/", 17, 0},
+        {"1E+12:", 6, 0},
+        // An exponent of any number of digits, a mantissa just above 2^53
+        // (to the even neighbour) and of 20 digits.
+        {"1E0000002", 0, 100},
+        {"9007199254740993", 0, 0x1p53},
+        {"12345678901234567890", 0, 12345678901234567890.0},
     };
     for (const auto& c : cases) {
         double value = -1;
