@@ -56,9 +56,11 @@ constexpr UsageItem kParameters[] = {
 constexpr UsageItem kExitCodes[] = {
     {"0", "the curves were written"},
     {"1",
-     "the help screen (fewer than two parameters), an odd number of indicators, a "
-     "column the table lacks, fewer than two data rows, or H at the menu of a key "
-     "pressed during the run"},
+     "the help screen (fewer than two parameters), an odd number of indicators "
+     "or more than eight, a column the table lacks, fewer than two data rows, "
+     "no row of two numbers, a row of more than 4096 numbers, the same file "
+     "named twice, H at the menu of a key pressed during the run, or the "
+     "keyboard input ended"},
     {"N",
      "Runtime error N of a failed file operation (2 file not found, 3 path not "
      "found, 5 access denied, 101 write error, 106 invalid number)"},

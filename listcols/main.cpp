@@ -30,8 +30,10 @@ constexpr UsageItem kParameters[] = {
     {"OutFile", "the text table to write; the format string is read from standard input"},
 };
 constexpr UsageItem kExitCodes[] = {
-    {"0", "the table was written; also after a header error, with its message"},
-    {"1", "the help screen (no parameters), or the keyboard input ended"},
+    {"0", "the table was written"},
+    {"1",
+     "the help screen (no parameters), a header error, the same file named "
+     "twice, or the keyboard input ended"},
     {"N",
      "Runtime error N of a failed file operation (2 file not found, 3 path not "
      "found, 5 access denied, 101 write error, 106 invalid number)"},

@@ -25,10 +25,10 @@ constexpr UsageItem kParameters[] = {
     {"OutputFile", "the file written anew with the edited labels; not the input"},
 };
 constexpr UsageItem kExitCodes[] = {
-    {"0", "the file was written; also after a header error, with its message"},
+    {"0", "the file was written"},
     {"1",
-     "the help screen (no parameters), the same file named twice, or the keyboard "
-     "input ended"},
+     "the help screen (no parameters), a header error, the same file named "
+     "twice, or the keyboard input ended"},
     {"N",
      "Runtime error N of a failed file operation (2 file not found, 3 path not "
      "found, 5 access denied, 101 write error, 106 invalid number)"},

@@ -24,7 +24,7 @@ constexpr std::string_view kUsageLines[] = {
 };
 constexpr UsageItem kParameters[] = {
     {"pathname", "the directory whose tree is swept (default: the current one)"},
-    {"?", "show the usage and delete nothing"},
+    {"'?'", "show the usage and delete nothing (quoted, for the shell)"},
 };
 constexpr UsageItem kExitCodes[] = {
     {"0", "the tree was swept, or the usage was shown"},

@@ -67,12 +67,11 @@ constexpr UsageItem kParameters[] = {
      "the longest arrow at dBmax or above"},
 };
 constexpr UsageItem kExitCodes[] = {
-    {"0",
-     "the arrows were written; also after a header error, with its message, and "
-     "after Esc at the help screen's pause"},
+    {"0", "the arrows were written, or Esc at the help screen's pause"},
     {"1",
-     "the help screen (no parameters), an option other than /dB, dBmin not below "
-     "dBmax, or an odd line count"},
+     "the help screen (no parameters), an option other than /dB, dBmin not "
+     "below dBmax, a header error, an odd line count or no points, the same "
+     "file named twice, or the keyboard input ended"},
     {"N",
      "Runtime error N of a failed file operation (2 file not found, 3 path not "
      "found, 5 access denied, 101 write error, 106 invalid number)"},

@@ -54,13 +54,12 @@ constexpr UsageItem kParameters[] = {
     {"/alt", "0 straight up, angles growing clockwise (one holding an a)"},
 };
 constexpr UsageItem kExitCodes[] = {
-    {"0",
-     "the plot was written; also after a header error, with its message, and after "
-     "Esc at the help screen's pause"},
+    {"0", "the plot was written, or Esc at the help screen's pause"},
     {"1",
-     "the help screen (no parameters), an output type other than 0 to 3, a negative "
-     "number of circles, a missing input, the same file named twice, no to the "
-     "overwrite question, or a line that is no number"},
+     "the help screen (no parameters), an output type other than 0 to 3, a "
+     "negative number of circles, a missing input, a header error, the same "
+     "file named twice, no to the overwrite question, a line that is no number, "
+     "or the keyboard input ended"},
     {"N",
      "Runtime error N of a failed file operation (2 file not found, 3 path not "
      "found, 5 access denied, 101 write error, 106 invalid number)"},

@@ -41,7 +41,9 @@ constexpr UsageItem kParameters[] = {
 };
 constexpr UsageItem kExitCodes[] = {
     {"0", "every picture was compressed"},
-    {"1", "the help screen (no parameters), or a picture that failed"},
+    {"1",
+     "the help screen (no parameters), a picture that failed, or the keyboard "
+     "input ended"},
 };
 constexpr Usage kUsage{"Img_Pack File [/s /d /o]", kParameters, kExitCodes};
 

@@ -33,8 +33,9 @@ constexpr UsageItem kParameters[] = {
 constexpr UsageItem kExitCodes[] = {
     {"0", "the picture was written"},
     {"1",
-     "the help screen (no parameters), a missing or unreadable file, a file that is "
-     "no compressed picture, or a picture that cannot be written"},
+     "the help screen (no parameters), a missing or unreadable file, an unknown "
+     "screen size, a file that is no compressed picture, a picture that cannot "
+     "be written, or the keyboard input ended"},
 };
 constexpr Usage kUsage{"Img_Unpk File", kParameters, kExitCodes};
 

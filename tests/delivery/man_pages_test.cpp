@@ -1,6 +1,6 @@
 // The man pages of man/: one per program, rendered by groff without a single
-// warning, with the sections a reader looks for and a synopsis that is the
-// program's real command line.
+// warning, with the sections a reader looks for, and a synopsis and exit
+// status that are those of the program's usage block.
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <regex>
@@ -16,9 +16,11 @@ using suite::Program;
 
 std::string page_of(const Program& p) { return std::string(SOURCE_DIR) + "/man/" + p.name + ".1"; }
 
-// The page as plain text, one string per line.
-std::vector<std::string> rendered(const std::string& page) {
-    auto run = suite::shell("groff -man -Tascii -P-cbou " + suite::quoted(page) + " 2>/dev/null");
+// The page as plain text, one string per line; WIDE renders each paragraph on
+// one line, so that no word is broken.
+std::vector<std::string> rendered(const std::string& page, bool wide = false) {
+    auto run = suite::shell("groff -man -Tascii -P-cbou " + std::string(wide ? "-rLL=5000n " : "") +
+                            suite::quoted(page) + " 2>/dev/null");
     std::vector<std::string> lines;
     std::istringstream in(run.screen);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -83,6 +85,55 @@ TEST_P(ManPage, SynopsisIsTheRealCommandLine) {
     auto help = testkit::run(p.name, {"--help"}, "", fs::temp_directory_path().string(), 5);
     EXPECT_NE(help.screen.find("\nUsage: " + synopsis.front() + "\n"), std::string::npos)
         << "the usage block of " << p.name << " --help differs from the synopsis";
+}
+
+// An exit code and what it stands for.
+using ExitCodes = std::vector<std::pair<std::string, std::string>>;
+
+// The "Exit status:" entries of --help, each entry's wrapped lines joined.
+ExitCodes usage_exit_codes(const std::string& help) {
+    ExitCodes codes;
+    std::istringstream in(help.substr(std::min(help.find("\nExit status:\n"), help.size())));
+    std::smatch match;
+    for (std::string line; std::getline(in, line);) {
+        if (std::regex_match(line, match, std::regex("  (\\S+)  (\\S.*)")))
+            codes.emplace_back(match[1], match[2]);
+        else if (!codes.empty() && std::regex_match(line, match, std::regex(" {4,}(\\S.*)")))
+            codes.back().second.append(1, ' ').append(match[1].str());
+    }
+    return codes;
+}
+
+// The entries of the page's EXIT STATUS section: the tag, and its paragraph.
+ExitCodes page_exit_codes(const std::vector<std::string>& wide_lines) {
+    ExitCodes codes;
+    std::smatch match;
+    for (const std::string& line : section(wide_lines, "EXIT STATUS"))
+        if (std::regex_match(line, match, std::regex("(\\S+) (.*)")))
+            codes.emplace_back(match[1], match[2]);
+    return codes;
+}
+
+// The page names the usage block's exit codes in its order, and each entry
+// opens with the usage block's words (as a sentence: upper-case first letter,
+// full stop); what follows the full stop adds detail.
+TEST_P(ManPage, ExitStatusIsTheUsageBlocks) {
+    const Program& p = GetParam();
+    auto help = testkit::run(p.name, {"--help"}, "", fs::temp_directory_path().string(), 5);
+    const ExitCodes usage = usage_exit_codes(help.screen);
+    const ExitCodes page = page_exit_codes(rendered(page_of(p), true));
+    ASSERT_FALSE(usage.empty()) << help.screen;
+    ASSERT_EQ(page.size(), usage.size()) << p.name;
+    for (std::size_t i = 0; i < usage.size(); ++i) {
+        EXPECT_EQ(page[i].first, usage[i].first) << p.name;
+        const std::string& words = usage[i].second;
+        std::string sentence(1,
+                             static_cast<char>(std::toupper(static_cast<unsigned char>(words[0]))));
+        sentence.append(words, 1).push_back('.');
+        EXPECT_TRUE(page[i].second == sentence || page[i].second.starts_with(sentence + " "))
+            << p.name << " " << usage[i].first << ":\n  page:  " << page[i].second
+            << "\n  usage: " << sentence;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, ManPage, ::testing::ValuesIn(suite::programs),
