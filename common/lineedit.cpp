@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "dialogue.h"
 #include "platform/console.h"
+#include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 
@@ -105,12 +105,6 @@ void LineEditor::type(char c) {
         con::write_char(c);
         written_up_to(++pos_);
     }
-}
-
-KeyPair read_key_pair() {
-    int code = kbd::read_key();
-    if (code == 0) return {kbd::kEsc, static_cast<unsigned char>(kbd::read_key())};
-    return {static_cast<unsigned char>(code), kNoScan};
 }
 
 KeyPair get_edit_key() {

@@ -6,20 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/keyboard.h"
+#include "platform/keyboard.h"  // KeyPair
 
-// A key as a pair: an ordinary key is its character with a blank scan code;
-// an extended key (the code 0, then its scan code) is 27 with its scan code,
-// so that 27 with a blank scan code is the Esc key itself.
-struct KeyPair {
-    unsigned char key;
-    unsigned char scan;
-};
-constexpr unsigned char kNoScan = ' ';
-inline bool is_esc(KeyPair k) { return k.key == kbd::kEsc && k.scan == kNoScan; }
-
-// The next key, whatever it is.
-KeyPair read_key_pair();
 // The next key that can begin an edit: an ordinary key, or Home, Left, Right,
 // End, Ins or Del. Other extended keys are dropped.
 KeyPair get_edit_key();

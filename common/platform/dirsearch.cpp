@@ -278,22 +278,4 @@ int entry_status(const WalkDirectory& listed, const WalkEntry& entry, SearchRec&
                : dos::kNoMoreFiles;
 }
 
-std::string directory_part(const std::string& path) {
-    auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? "" : path.substr(0, slash + 1);
-}
-
-void split_path(const std::string& path, std::string& dir, std::string& name, std::string& ext) {
-    dir = directory_part(path);
-    std::string last = path.substr(dir.size());
-    auto dot = last.find_last_of('.');
-    if (last == "." || last == ".." || dot == std::string::npos) {
-        name = last;
-        ext.clear();
-    } else {
-        name = last.substr(0, dot);
-        ext = last.substr(dot);
-    }
-}
-
 }  // namespace dir

@@ -1,7 +1,7 @@
 // Directory search in the old style: the first and then each next entry of a
 // directory that matches a name pattern and an attribute mask, each with its
-// attribute byte, size and name; and the split of a path into directory, name
-// and extension.
+// attribute byte, size and name (the split of a path into directory, name and
+// extension is in paths.h).
 //
 // Patterns match names without regard to letter case: `*` matches any run of
 // characters, `?` any one character, and `*.*` matches every name. Attributes:
@@ -19,6 +19,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "paths.h"  // the split of a path
 
 namespace dir {
 
@@ -81,14 +83,5 @@ void walk_tree(const std::string& start, std::string_view pattern, int attr_mask
 // The attributes and size of an entry of a visited directory, as a search
 // gives them in rec; 0, or 18 when the entry has gone.
 int entry_status(const WalkDirectory& listed, const WalkEntry& entry, SearchRec& rec);
-
-// The directory part of path: up to and including its last "/"; empty when it
-// has none.
-std::string directory_part(const std::string& path);
-
-// Splits path into its directory part (up to and including the last "/"), the
-// name and the extension of the last component (from its last ".", the dot
-// included; "." and ".." have none). Joined again they give the path.
-void split_path(const std::string& path, std::string& dir, std::string& name, std::string& ext);
 
 }  // namespace dir

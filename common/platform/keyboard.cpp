@@ -248,3 +248,9 @@ bool key_waiting() {
 }
 
 }  // namespace kbd
+
+KeyPair read_key_pair() {
+    int code = kbd::read_key();
+    if (code == 0) return {kbd::kEsc, static_cast<unsigned char>(kbd::read_key())};
+    return {static_cast<unsigned char>(code), kNoScan};
+}

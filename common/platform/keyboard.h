@@ -81,3 +81,16 @@ enum Scan : int {
 };
 
 }  // namespace kbd
+
+// A key as a pair: an ordinary key is its character with a blank scan code;
+// an extended key (the code 0, then its scan code) is 27 with its scan code,
+// so that 27 with a blank scan code is the Esc key itself.
+struct KeyPair {
+    unsigned char key;
+    unsigned char scan;
+};
+constexpr unsigned char kNoScan = ' ';
+inline bool is_esc(KeyPair k) { return k.key == kbd::kEsc && k.scan == kNoScan; }
+
+// The next key, whatever it is.
+KeyPair read_key_pair();

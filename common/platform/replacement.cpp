@@ -9,9 +9,9 @@
 #include <unistd.h>
 
 #include "checked_io.h"
-#include "dirsearch.h"
 #include "dos_errors.h"
 #include "exit.h"
+#include "paths.h"
 #include "terminal.h"
 
 namespace replacement {

@@ -1,20 +1,13 @@
-#include "dialogue.h"
-
-#include <new>
-#include <vector>
+#include "prompts.h"
 
 #include "numtext.h"
 #include "platform/console.h"
-#include "platform/dirsearch.h"
 #include "platform/exit.h"
-#include "platform/files.h"
 #include "platform/keyboard.h"
-#include "platform/terminal.h"
+#include "program_start.h"
 #include "realfmt.h"
 
 namespace {
-
-std::vector<std::string> params;
 
 constexpr std::string_view kRetryMessage = "*** Error in entry; try again ***";
 
@@ -50,32 +43,7 @@ void get_number_parameter(int n, std::string_view prompt, T& value, Parse parse)
     }
 }
 
-// Memory that cannot be had ends the program with the fatal error of the
-// old run-time (203) instead of an abort.
-void out_of_memory() {
-    std::set_new_handler(nullptr);  // should the message itself fail
-    fatal_error(dos::kOutOfMemory, "taking memory");
-}
-
 }  // namespace
-
-void start_program(int argc, char** argv) {
-    params.assign(argv + 1, argv + argc);
-    std::set_new_handler(out_of_memory);
-    term::install_signal_handlers();
-}
-
-void start_program(int argc, char** argv, void (*show_help)(), int min_params) {
-    start_program(argc, argv);
-    if (param_count() < min_params) end_with_help(show_help);
-}
-
-int param_count() { return static_cast<int>(params.size()); }
-
-std::string param_str(int n) {
-    if (n < 1 || n > param_count()) return {};
-    return cut(params[static_cast<std::size_t>(n - 1)]);
-}
 
 void more_pause() {
     con::write("--more--");
@@ -83,22 +51,6 @@ void more_pause() {
     bool key = kbd::wait_key();
     con::write("\r        \r");
     if (key && kbd::read_key() == kbd::kEsc) end_program(0);
-}
-
-void default_extension(std::string& name, std::string_view extension) {
-    bool has_extension = !name.empty() && name.back() == '.';
-    for (std::size_t i = 0; i + 1 < name.size() && !has_extension; ++i)
-        has_extension = name[i] == '.' && name[i + 1] != '.';
-    if (has_extension) return;
-    if (extension.empty() || extension[0] != '.') name.push_back('.');
-    name.append(extension);
-    name = cut(name);
-}
-
-std::string replace_extension(const std::string& path, const std::string& extension) {
-    std::string directory, name, old_extension;
-    dir::split_path(path, directory, name, old_extension);
-    return directory + name + extension;
 }
 
 void get_string_parameter(int n, std::string_view prompt, std::string& value) {
@@ -127,26 +79,4 @@ void get_real_parameter(int n, std::string_view prompt, Real6& value) {
         return code;
     };
     get_number_parameter(n, prompt, value, parse6);
-}
-
-void refuse_same_file(const std::string& input, const std::string& output) {
-    if (input != output && !same_file(input, output)) return;
-    end_with_error("Error: the input file cannot be the same as the output file.");
-}
-
-void get_input_and_output_names(std::string& input_name, std::string& output_name) {
-    get_string_parameter(1, "Enter the input file name: ", input_name);
-    get_string_parameter(2, "Enter the output file name: ", output_name);
-    default_extension(input_name, ".dat");
-    default_extension(output_name, ".dat");
-}
-
-void open_input_and_output(TextFile& input, TextFile& output) {
-    std::string input_name, output_name;
-    get_input_and_output_names(input_name, output_name);
-    refuse_same_file(input_name, output_name);
-    input.assign(input_name);
-    output.assign(output_name);
-    input.reset();
-    output.rewrite();
 }

@@ -1,0 +1,39 @@
+#include "program_start.h"
+
+#include <new>
+#include <vector>
+
+#include "platform/exit.h"
+#include "platform/files.h"
+#include "platform/terminal.h"
+
+namespace {
+
+std::vector<std::string> params;
+
+// Memory that cannot be had ends the program with the fatal error of the
+// old run-time (203) instead of an abort.
+void out_of_memory() {
+    std::set_new_handler(nullptr);  // should the message itself fail
+    fatal_error(dos::kOutOfMemory, "taking memory");
+}
+
+}  // namespace
+
+void start_program(int argc, char** argv) {
+    params.assign(argv + 1, argv + argc);
+    std::set_new_handler(out_of_memory);
+    term::install_signal_handlers();
+}
+
+void start_program(int argc, char** argv, void (*show_help)(), int min_params) {
+    start_program(argc, argv);
+    if (param_count() < min_params) end_with_help(show_help);
+}
+
+int param_count() { return static_cast<int>(params.size()); }
+
+std::string param_str(int n) {
+    if (n < 1 || n > param_count()) return {};
+    return cut(params[static_cast<std::size_t>(n - 1)]);
+}
