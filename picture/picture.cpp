@@ -125,3 +125,8 @@ std::optional<std::size_t> screen_size_table(std::uint16_t screen_size) {
     default: return std::nullopt;
     }
 }
+
+bool expands_whole(std::size_t picture_length) {
+    return picture_length <= 0xFFFF &&
+           screen_size_table(static_cast<std::uint16_t>(picture_length)) == picture_length;
+}

@@ -70,3 +70,7 @@ DecodedPicture decode_picture(std::span<const std::uint8_t> compressed, PictureB
 // The number of picture bytes written for a recorded screen size, or nothing
 // when the size is not known.
 std::optional<std::size_t> screen_size_table(std::uint16_t screen_size);
+
+// Whether a picture of this length comes back whole from its compressed file:
+// its length is a known screen size that expands to as many bytes.
+bool expands_whole(std::size_t picture_length);

@@ -61,6 +61,14 @@ bool compress_picture_at(int handle, const std::string& shown_directory, const s
     if (binary::replace_file(compressed_file, compressed.data(), compressed.size()) != 0)
         return report(compressed_name + " could not be written; " + picture_path + " is kept.");
     if (!options.delete_pictures || same_as_picture) return true;
+    // Only a picture that its compressed file gives back byte for byte may go:
+    // the expander refuses an unknown screen size, and a picture of 38,559
+    // bytes comes back without its last 160.
+    if (!expands_whole(length)) {
+        con::line("Warning: " + picture_path +
+                  " is kept, because its compressed file cannot give back all of its bytes.");
+        return false;
+    }
     // A compressed file longer than the expander takes cannot be turned back
     // into its picture, so the picture stays.
     if (compressed.size() > kCompressedBufferSize)

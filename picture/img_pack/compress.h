@@ -17,8 +17,9 @@ PackOptions read_pack_options();
 
 // Compresses the picture file into a file of the same name with the
 // extension ".cmp", asking before an existing one is replaced unless /o.
-// False when the picture could not be read, compressed, written or deleted;
-// each such failure is reported with an error line.
+// False when the picture could not be read, compressed, written or deleted,
+// each such failure reported with an error line, or when /d keeps a picture
+// that its compressed file cannot give back whole, with a warning line.
 bool compress_picture(const std::string& picture_path, const PackOptions& options);
 
 // Compresses the pictures of directory (empty for the current one, else

@@ -36,14 +36,16 @@ constexpr UsageItem kParameters[] = {
      "a picture (\".pic\" added to a name without an extension), or a pattern of * "
      "and ? (quoted) for the matching pictures"},
     {"/s", "also every subdirectory, depth first"},
-    {"/d", "delete each picture once its compressed file is written"},
+    {"/d",
+     "delete each picture once its compressed file is written, when that gives back every "
+     "byte of it (16384, 32766 or 38399 bytes long); any other is kept with a warning"},
     {"/o", "replace existing compressed files without asking"},
 };
 constexpr UsageItem kExitCodes[] = {
     {"0", "every picture was compressed"},
     {"1",
-     "the help screen (no parameters), a picture that failed, or the keyboard "
-     "input ended"},
+     "the help screen (no parameters), a picture that failed, a picture kept with /d, "
+     "or the keyboard input ended"},
 };
 constexpr Usage kUsage{"Img_Pack File [/s /d /o]", kParameters, kExitCodes};
 

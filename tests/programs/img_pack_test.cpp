@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "compress.h"
+#include "picture.h"
 #include "platform/console.h"
 #include "testkit.h"
 
@@ -21,6 +22,16 @@ using testkit::crlf;
 // A small picture and its compressed file, byte for byte.
 const std::string picture("\x41\x00\x00\x42", 4);
 const std::string compressed("\x04\x00\x00\x01\x41\x02\x01\x42", 8);
+
+// A picture of a known screen size, which /d deletes, and its compressed file.
+const std::string whole_picture = std::string(picture).append(16384 - picture.size(), '\x07');
+const std::string whole_compressed = [] {
+    std::vector<std::uint8_t> out;
+    encode_picture(
+        {reinterpret_cast<const std::uint8_t*>(whole_picture.data()), whole_picture.size()},
+        nullptr, out);
+    return std::string(out.begin(), out.end());
+}();
 
 testkit::Run pack(const testkit::TempDir& dir, const std::vector<std::string>& args,
                   const std::string& keys = "", const std::vector<std::string>& env = {}) {
@@ -162,8 +173,8 @@ TEST(ImgPack, WalksTreesDeeperThanTheLongestPathTheSystemTakes) {
     testkit::TempDir dir;
     // 40 levels of 120 characters: the deepest paths are about 4,800 bytes.
     testkit::DeepTree tree(dir.path(), 40, std::string(120, 'd'));
-    tree.write(36, "B.PIC", picture);
-    tree.write(40, "A.PIC", picture);
+    tree.write(36, "B.PIC", whole_picture);
+    tree.write(40, "A.PIC", whole_picture);
     auto run = pack(dir, {"*.PIC", "/s", "/d"});
     EXPECT_EQ(run.exit_code, 0) << run.screen.substr(0, 300);
     auto listed = testkit::split_lines(run.screen);
@@ -172,7 +183,7 @@ TEST(ImgPack, WalksTreesDeeperThanTheLongestPathTheSystemTakes) {
         EXPECT_NE(std::find(listed.begin(), listed.end(),
                             "Compressing " + tree.path(level) + name + ".PIC"),
                   listed.end());
-        EXPECT_EQ(tree.read(level, name + ".cmp"), compressed);
+        EXPECT_EQ(tree.read(level, name + ".cmp"), whole_compressed);
         EXPECT_FALSE(tree.exists(level, name + ".PIC"));
     }
     EXPECT_GT(tree.path(36).size(), 4096u);
@@ -237,7 +248,7 @@ TEST(ImgPack, OnlyTheSecondCharacterOfAnOptionCounts) {
     for (const auto& c : cases) {
         testkit::TempDir dir;
         const std::string name = c.args[0];
-        dir.write(name + ".pic", picture);
+        dir.write(name + ".pic", whole_picture);
         dir.write(name + ".cmp", "old");
         auto run = pack(dir, c.args, "y");
         std::string what;
@@ -247,7 +258,7 @@ TEST(ImgPack, OnlyTheSecondCharacterOfAnOptionCounts) {
             << what;
         EXPECT_EQ(!dir.exists(name + ".pic"), c.deleted) << what;
         EXPECT_EQ(run.screen.find("already exists") != std::string::npos, c.asked) << what;
-        EXPECT_EQ(dir.read(name + ".cmp"), compressed) << what;
+        EXPECT_EQ(dir.read(name + ".cmp"), whole_compressed) << what;
     }
 }
 
@@ -311,24 +322,58 @@ TEST(ImgPack, KeyDuringCompressionOffersTheMenu) {
 TEST(ImgPack, DeleteRemovesEveryCompressedPicture) {
     testkit::TempDir dir;
     fs::create_directories(dir / "SUB");
-    dir.write("A.PIC", picture);
-    dir.write("SUB/B.PIC", picture);
+    dir.write("A.PIC", whole_picture);
+    dir.write("SUB/B.PIC", whole_picture);
     auto run = pack(dir, {"*", "/s", "/d"});
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_FALSE(dir.exists("A.PIC"));
     EXPECT_FALSE(dir.exists("SUB/B.PIC"));
-    EXPECT_EQ(dir.read("A.cmp"), compressed);
-    EXPECT_EQ(dir.read("SUB/B.cmp"), compressed);
+    EXPECT_EQ(dir.read("A.cmp"), whole_compressed);
+    EXPECT_EQ(dir.read("SUB/B.cmp"), whole_compressed);
+}
+
+// With /d only a picture that its compressed file gives back whole goes: one
+// of a length the expander does not know, or of 38,559 bytes (expanded to
+// 38,399), is compressed and kept with a warning, the run goes on, and it
+// ends with exit code 1.
+TEST(ImgPack, DeleteKeepsPicturesThatCannotComeBackWhole) {
+    testkit::TempDir dir;
+    const std::string notes = "my notes\n";  // 9 bytes
+    const std::string long_screen = std::string(whole_picture).append(38559 - 16384, '\x09');
+    dir.write("A.PIC", notes);
+    dir.write("B.PIC", long_screen);
+    dir.write("C.PIC", whole_picture);
+    auto run = pack(dir, {"*", "/d"});
+    EXPECT_EQ(run.exit_code, 1);
+    const std::string warning =
+        " is kept, because its compressed file cannot give back all of its bytes.\r\n";
+    EXPECT_NE(run.screen.find("Compressing A.PIC\r\nWarning: A.PIC" + warning), std::string::npos);
+    EXPECT_NE(run.screen.find("Compressing B.PIC\r\nWarning: B.PIC" + warning), std::string::npos);
+    EXPECT_EQ(run.screen.find("Warning: C.PIC"), std::string::npos) << run.screen;
+    EXPECT_EQ(dir.read("A.PIC"), notes);
+    EXPECT_EQ(dir.read("B.PIC"), long_screen);
+    EXPECT_EQ(dir.read("A.cmp").substr(0, 2), std::string("\x09\x00", 2));
+    EXPECT_EQ(dir.read("B.cmp").substr(0, 2), std::string("\x9f\x96", 2));
+    EXPECT_FALSE(dir.exists("C.PIC"));
+    EXPECT_EQ(dir.read("C.cmp"), whole_compressed);
+
+    // A single named picture: the warning is its only line.
+    dir.write("N.pic", notes);
+    auto single = pack(dir, {"N", "/d"});
+    EXPECT_EQ(single.exit_code, 1);
+    EXPECT_EQ(single.screen, "Warning: N.pic" + warning);
+    EXPECT_EQ(dir.read("N.pic"), notes);
+    EXPECT_EQ(dir.read("N.cmp").substr(0, 2), std::string("\x09\x00", 2));
 }
 
 TEST(ImgPack, PicturesThatCannotBeCompressedAreReportedAndKept) {
     testkit::TempDir dir;
     dir.write("BIG.PIC", std::string(40002, '\x01'));
     dir.write("BIG.cmp", "old");
-    dir.write("LARGEST.PIC", std::string(40001, '\x01'));
+    dir.write("LARGEST.PIC", std::string(40001, '\x01'));  // compressed, kept
     dir.write("UNWRITABLE.PIC", picture);
     fs::create_directories(dir / "UNWRITABLE.cmp");  // a directory cannot be written as a file
-    dir.write("Z.PIC", picture);
+    dir.write("Z.PIC", whole_picture);
     std::string alternating(38399, '\0');  // compresses to 57,602 bytes
     for (std::size_t i = 0; i < alternating.size(); i += 2) alternating[i] = '\x55';
     dir.write("ALTERNATE.PIC", alternating);
@@ -349,11 +394,11 @@ TEST(ImgPack, PicturesThatCannotBeCompressedAreReportedAndKept) {
     EXPECT_TRUE(dir.exists("BIG.PIC"));
     EXPECT_EQ(dir.read("BIG.cmp"), "old");
     EXPECT_TRUE(dir.exists("UNWRITABLE.PIC"));
-    // The others are compressed and deleted as usual.
-    EXPECT_FALSE(dir.exists("LARGEST.PIC"));
+    // The others are compressed, and the one of a known size deleted.
+    EXPECT_TRUE(dir.exists("LARGEST.PIC"));
     EXPECT_EQ(dir.read("LARGEST.cmp").size(), 2 + 1 + 40001u + 2 * (40001 / 255) + 1);
     EXPECT_FALSE(dir.exists("Z.PIC"));
-    EXPECT_EQ(dir.read("Z.cmp"), compressed);
+    EXPECT_EQ(dir.read("Z.cmp"), whole_compressed);
 }
 
 TEST(ImgPack, MissingOrUnreadablePicture) {

@@ -47,8 +47,8 @@ TEST(ImgUnpk, PicturesComeBackFromTheCompressor) {
         testkit::TempDir dir;
         const std::string original = some_picture(size);
         dir.write("P.pic", original);
-        ASSERT_EQ(testkit::run("Img_Pack", {"P", "/d"}, "", dir.path()).exit_code, 0);
-        ASSERT_FALSE(dir.exists("P.pic"));
+        ASSERT_EQ(testkit::run("Img_Pack", {"P"}, "", dir.path()).exit_code, 0);
+        fs::remove(dir / "P.pic");
         auto run = unpack(dir, {"P"});
         EXPECT_EQ(run.exit_code, 0) << size;
         EXPECT_EQ(run.screen, "") << size;
@@ -59,7 +59,8 @@ TEST(ImgUnpk, PicturesComeBackFromTheCompressor) {
 TEST(ImgUnpk, UnknownScreenSizeWritesNoPicture) {
     testkit::TempDir dir;
     dir.write("P.pic", some_picture(1000));
-    ASSERT_EQ(testkit::run("Img_Pack", {"P", "/d"}, "", dir.path()).exit_code, 0);
+    ASSERT_EQ(testkit::run("Img_Pack", {"P"}, "", dir.path()).exit_code, 0);
+    fs::remove(dir / "P.pic");
     auto run = unpack(dir, {"P.cmp"});
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.screen, "Error: screen size = 1000 is not known.\r\n");
