@@ -1,6 +1,7 @@
 // Col2Xy: turns a free-form text table into a plot data file of scatter sets,
 // each taking its x and y values from a pair of the table's columns.
 #include "dialogue.h"
+#include "lineedit.h"
 #include "platform/console.h"
 #include "platform/exit.h"
 #include "platform/files.h"
@@ -70,9 +71,10 @@ constexpr Usage kUsage{"Col2Xy InFile OutFile [pairing indicators]", kParameters
 void show_help() {
     con::clear_screen();
     con::lines(kHelpPage1);
-    // The key stays unread; the next line overwrites the prompt.
+    // The next line overwrites the prompt. The key is read (an extended key
+    // whole), so that it cannot reach the shell once the program has ended.
     con::write("Hit any key to continue...\r");
-    kbd::wait_key();
+    if (kbd::wait_key()) read_key_pair();
     con::lines(kHelpPage2);
 }
 

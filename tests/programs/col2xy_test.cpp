@@ -1,10 +1,14 @@
 // Col2Xy run as a program on small tables; the output compared byte for byte.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <thread>
+#include <unistd.h>
 
 #include "realfmt.h"
 #include "testkit.h"
@@ -300,6 +304,40 @@ TEST(Col2Xy, HelpAndFiles) {
     run = testkit::run("Col2Xy", {"t.dat", "out.xy"}, "", dir.path());
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(dir.read("out.xy"), crlf("1\n" + set({1, 2, 3, 4})));
+}
+
+// The help's pause on a terminal takes the key it waited for, an extended key
+// whole: nothing of it is left for the shell once the program has ended.
+TEST(Col2Xy, HelpPauseReadsItsKey) {
+    for (const char* key : {"q", "\r", "\x1b[A"}) {
+        SCOPED_TRACE(testing::PrintToString(key));
+        auto run = testkit::run_in_pty_child(
+            [] {
+                pid_t child = fork();
+                if (child == 0) {
+                    const std::string program = testkit::program("Col2Xy");
+                    execl(program.c_str(), "Col2Xy", static_cast<char*>(nullptr));
+                    _exit(127);
+                }
+                int status = 0;
+                waitpid(child, &status, 0);
+                // What the terminal still holds, read as a shell would.
+                termios mode{};
+                tcgetattr(STDIN_FILENO, &mode);
+                mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+                mode.c_cc[VMIN] = 0;
+                mode.c_cc[VTIME] = 5;
+                tcsetattr(STDIN_FILENO, TCSANOW, &mode);
+                char left[16];
+                ssize_t n = read(STDIN_FILENO, left, sizeof left);
+                std::printf("[exit %d, %zd unread]", WEXITSTATUS(status), n);
+                std::fflush(stdout);
+            },
+            {{"Hit any key to continue...", key}});
+        EXPECT_NE(run.screen.find("columns will be ignored.\r\n"), std::string::npos);
+        EXPECT_TRUE(run.screen.ends_with("[exit 1, 0 unread]"))
+            << run.screen.substr(run.screen.size() > 100 ? run.screen.size() - 100 : 0);
+    }
 }
 
 // Keys typed while Col2Xy reads a table of some length on a terminal.
