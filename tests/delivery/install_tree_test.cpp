@@ -99,6 +99,23 @@ TEST_F(InstallTree, DocumentsAndExamples) {
               access((std::string(SOURCE_DIR) + "/examples/demo.sh").c_str(), X_OK));
 }
 
+// The installed demo without arguments: the programs from the PATH, the
+// results in demo-out of the current folder.
+TEST_F(InstallTree, InstalledDemoRunsWithoutArguments) {
+    ASSERT_EQ(install.exit_code, 0) << install.screen;
+    testkit::TempDir cwd;
+    auto run = suite::shell(
+        "cd " + suite::quoted(cwd.path()) +
+        " && PATH=" + suite::quoted((prefix() / "bin").string()) + ":/usr/bin:/bin bash " +
+        suite::quoted((prefix() / "share/doc/plot-suite/examples/demo.sh").string()) + " 2>&1");
+    EXPECT_EQ(run.exit_code, 0) << run.screen;
+    EXPECT_NE(run.screen.find("Img_Unpk: plot.cmp -> plot.pic, identical\n"), std::string::npos);
+    EXPECT_NE(run.screen.find("The demo's results are in " + cwd.path() + "/demo-out:\n"),
+              std::string::npos);
+    for (const char* result : {"polar_plot.svg", "series_table.txt", "graphics/Environ.par"})
+        EXPECT_TRUE(fs::is_regular_file(fs::path(cwd / "demo-out") / result)) << result;
+}
+
 // DESTDIR puts the whole tree under a staging root, the prefix kept inside it.
 TEST(InstallTreeStaged, DestdirIsHonoured) {
     testkit::TempDir stage;
