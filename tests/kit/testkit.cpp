@@ -17,6 +17,7 @@
 #include <pty.h>
 #include <sstream>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -198,6 +199,17 @@ Run run(const std::string& name, const std::vector<std::string>& args, const std
             exec_program(name, args, cwd);
         },
         keys, timeout_seconds);
+}
+
+Run run_limited(const std::string& name, const std::vector<std::string>& args,
+                const std::string& cwd, int resource, unsigned long limit) {
+    return run_child(
+        [&] {
+            const rlimit both{limit, limit};
+            if (setrlimit(resource, &both) != 0) _exit(125);
+            exec_program(name, args, cwd);
+        },
+        "", 20);
 }
 
 std::vector<std::string> untyped_listings() {

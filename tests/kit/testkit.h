@@ -43,6 +43,12 @@ Run run(const std::string& name, const std::vector<std::string>& args, const std
 // is unknown until the program asks for the entry's status.
 std::vector<std::string> untyped_listings();
 
+// Runs program NAME with ARGS in directory CWD, with no keyboard input, under
+// the limit LIMIT of the resource RESOURCE (RLIMIT_NOFILE, RLIMIT_FSIZE, ...),
+// which the program cannot raise.
+Run run_limited(const std::string& name, const std::vector<std::string>& args,
+                const std::string& cwd, int resource, unsigned long limit);
+
 // Runs body in a child process whose standard input is KEYS (a pipe) and
 // whose screen output is captured: for library routines that read the
 // keyboard or end the program. The child ends with exit code 0 when body

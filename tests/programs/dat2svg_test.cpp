@@ -538,15 +538,12 @@ TEST(Dat2Svg, BinaryForm) {
 
     // A file that begins with a skip block (-5) is known as binary all the
     // same.
-    file = binary_record(-5) + binary_text_records("skipped") + binary_text_records("End") +
-           binary_record(1) + binary_record(3);
-    for (float v : {1.f, 3.f, 2.f}) file += binary_record(v);
-    dir.write("skip.dat", file);
-    run = testkit::run("Dat2Svg", {"skip"}, "", dir.path());
-    ASSERT_EQ(run.exit_code, 0) << run.screen;
-    svg = {dir.read("skip.svg")};
-    ASSERT_EQ(svg.polylines().size(), 1u);
-    EXPECT_EQ(svg.polylines()[0].size(), 3u);
+    auto skipping = draw(binary_record(-5) + binary_text_records("skipped") +
+                         binary_text_records("End") + binary_record(1) + binary_record(3) +
+                         binary_record(1) + binary_record(3) + binary_record(2));
+    ASSERT_EQ(skipping.run.exit_code, 0) << skipping.run.screen;
+    ASSERT_EQ(skipping.svg.polylines().size(), 1u);
+    EXPECT_EQ(skipping.svg.polylines()[0].size(), 3u);
 
     // A binary scatter file: the flag lines are texts.
     file = binary_record(1) + binary_record(-1) + binary_record(1) + binary_record(1) +

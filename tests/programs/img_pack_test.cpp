@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <sstream>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include "compress.h"
 #include "picture.h"
@@ -203,16 +202,8 @@ TEST(ImgPack, WalksMoreDirectoriesThanItMayHaveFilesOpen) {
         dir.write(d + "A.PIC", picture);
         dir.write(d + "A.cmp", "old");  // replaced, as in a second run
     }
-    auto run = testkit::run_in_child(
-        [&] {
-            rlimit limit{40, 40};
-            setrlimit(RLIMIT_NOFILE, &limit);
-            const std::string program = testkit::program("Img_Pack");
-            if (chdir(dir.path().c_str()) != 0) _exit(126);
-            execl(program.c_str(), "Img_Pack", "*.PIC", "/s", "/o", static_cast<char*>(nullptr));
-            _exit(127);
-        },
-        "");
+    auto run =
+        testkit::run_limited("Img_Pack", {"*.PIC", "/s", "/o"}, dir.path(), RLIMIT_NOFILE, 40);
     EXPECT_EQ(run.exit_code, 0) << run.screen;
     for (const std::string& d : directories) EXPECT_EQ(dir.read(d + "A.cmp"), compressed) << d;
 }

@@ -134,16 +134,7 @@ TEST(Sweeper, WalksMoreDirectoriesThanItMayHaveFilesOpen) {
         fs::create_directories(tmp / d);
         tmp.write(d + "/plot.plt", "12");
     }
-    auto r = testkit::run_in_child(
-        [&] {
-            rlimit limit{40, 40};
-            setrlimit(RLIMIT_NOFILE, &limit);
-            const std::string program = testkit::program("Sweeper");
-            if (chdir(tmp.path().c_str()) != 0) _exit(126);
-            execl(program.c_str(), "Sweeper", "t", static_cast<char*>(nullptr));
-            _exit(127);
-        },
-        "");
+    auto r = testkit::run_limited("Sweeper", {"t"}, tmp.path(), RLIMIT_NOFILE, 40);
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_TRUE(r.screen.ends_with("\r120 Bytes recoverd\r\n")) << r.screen;
     EXPECT_EQ(with_prefix(events(r.screen), "Removing ").size(), 60u);
