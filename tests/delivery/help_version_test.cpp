@@ -13,7 +13,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using suite::Program;
-constexpr auto npos = std::string::npos;
 
 // The lines of a console transcript as they stay on the screen: a carriage
 // return inside a line starts it again (the pauses overwrite their prompt).
@@ -77,8 +76,9 @@ TEST_P(EveryProgram, HelpTextsWrapAtTheLastWordThatFits) {
         const std::string& next = *(line + 1);
         // A text goes on indented under itself; a name too long for its
         // column stands alone on its line, its text below it.
-        const bool goes_on = next.starts_with("    ") && next.find_first_not_of(' ') != npos;
-        const bool has_text = line->starts_with("    ") || line->find("  ", 2) != npos;
+        const bool goes_on =
+            next.starts_with("    ") && next.find_first_not_of(' ') != std::string::npos;
+        const bool has_text = line->starts_with("    ") || line->find("  ", 2) != std::string::npos;
         if (!goes_on || !has_text) continue;
         const std::size_t start = next.find_first_not_of(' ');
         const std::string word = next.substr(start, next.find(' ', start) - start);
