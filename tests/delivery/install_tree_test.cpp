@@ -65,6 +65,9 @@ TEST_F(InstallTree, ManPagesAndTheirLinks) {
         EXPECT_EQ(fs::read_symlink(link), page.filename());
     }
     EXPECT_FALSE(fs::exists(fs::symlink_status(man1 / "install.1.gz")));
+    const fs::path format_page = prefix() / "share/man/man5/plot_data.5.gz";
+    EXPECT_EQ(suite::shell("gzip -dc " + suite::quoted(format_page.string())).screen,
+              testkit::read_file(std::string(SOURCE_DIR) + "/man/plot_data.5"));
     if (suite::have_command("man")) {
         auto run = suite::shell("MANPATH=" + suite::quoted((prefix() / "share/man").string()) +
                                 " MANPAGER=cat MANWIDTH=80 man col2xy 2>&1");

@@ -139,13 +139,70 @@ TEST_P(ManPage, ExitStatusIsTheUsageBlocks) {
 INSTANTIATE_TEST_SUITE_P(, ManPage, ::testing::ValuesIn(suite::programs),
                          [](const auto& test) { return std::string(test.param.name); });
 
-// Every page in man/ belongs to a program of the suite.
+// The program pages name the page of the plot data file.
+TEST_P(ManPage, SeeAlsoNamesThePlotDataPage) {
+    auto see_also = section(rendered(page_of(GetParam())), "SEE ALSO");
+    ASSERT_FALSE(see_also.empty());
+    EXPECT_NE(see_also.back().find("plot_data(5)"), std::string::npos) << see_also.back();
+}
+
+// Every page in man/ belongs to a program of the suite, but for the page of
+// the plot data file.
 TEST(ManPages, NoPageWithoutItsProgram) {
     for (const auto& entry : fs::directory_iterator(std::string(SOURCE_DIR) + "/man")) {
+        if (entry.path().filename() == "plot_data.5") continue;
         std::string name = entry.path().stem().string();
         bool known = false;
         for (const Program& p : suite::programs) known = known || name == p.name;
         EXPECT_TRUE(known && entry.path().extension() == ".1") << entry.path();
+    }
+}
+
+class PlotDataPage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!suite::have_command("groff"))
+            GTEST_SKIP() << "groff is not installed (package groff-base): man pages not checked";
+    }
+    static std::string page() { return std::string(SOURCE_DIR) + "/man/plot_data.5"; }
+};
+
+TEST_F(PlotDataPage, RendersWithoutWarningsWithItsSections) {
+    auto run = suite::shell("groff -man -ww -z " + suite::quoted(page()) + " 2>&1");
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.screen, "");
+    auto lines = rendered(page());
+    for (const char* name : {"NAME", "DESCRIPTION", "TEXT RULES", "HEADER", "LAYOUTS",
+                             "CURVE RECORDS AND DIRECTIVES", "BINARY FORM", "EXAMPLES", "SEE ALSO"})
+        EXPECT_FALSE(section(lines, name).empty()) << "plot_data(5) has no " << name;
+}
+
+// The files of the page's examples, typed as they stand there, are what the
+// text around them says: Dat2Csv lists their data.
+TEST_F(PlotDataPage, ExamplesAreFilesTheSuiteReads) {
+    std::vector<std::string> files;
+    bool inside = false;
+    for (const std::string& line : rendered(page())) {
+        if (!line.empty() && line[0] != ' ') inside = line == "EXAMPLES";
+        if (!inside) continue;
+        bool example = line.starts_with("              ");  // deeper than the text
+        if (example && line.size() > 14) {
+            if (files.empty() || files.back().ends_with("\n\n")) files.emplace_back();
+            files.back() += line.substr(14) + "\n";
+        } else if (!files.empty() && !files.back().ends_with("\n\n")) {
+            files.back() += "\n";
+        }
+    }
+    ASSERT_EQ(files.size(), 2u);
+    testkit::TempDir work;
+    const std::vector<std::string> tables = {
+        "line,index,value\n1,1,1\n1,2,4\n1,3,9\n2,1,2\n2,2,3\n2,3,5\n",
+        "curve,label,point,x,y\n1,,1,0,0\n1,,2,1,1\n1,,3,2,0\n"};
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        testkit::write_file(work / "example.dat", files[i]);
+        auto run = testkit::run("Dat2Csv", {"example.dat", "example.csv"}, "", work.path(), 5);
+        EXPECT_EQ(run.exit_code, 0) << run.screen;
+        EXPECT_EQ(testkit::read_file(work / "example.csv"), testkit::crlf(tables[i])) << files[i];
     }
 }
 

@@ -79,12 +79,16 @@ TEST_F(Package, DocumentsAndCompressedPages) {
     EXPECT_NE(testkit::read_file(doc / "copyright").find("\nLicense: Expat\n"), std::string::npos);
     EXPECT_TRUE(fs::is_regular_file(doc / "changelog.gz"));
     EXPECT_FALSE(fs::exists(doc / "changelog"));
+    // No name and no time in the header: its flags and time bytes are 0.
+    auto check_gzip_n = [](const fs::path& page) {
+        EXPECT_EQ(testkit::read_file(page).substr(0, 8), std::string("\x1f\x8b\x08\0\0\0\0\0", 8))
+            << page;
+    };
+    check_gzip_n(root() / "usr/share/man/man5/plot_data.5.gz");
     const fs::path man1 = root() / "usr/share/man/man1";
     for (const Program& p : suite::programs) {
         const std::string page = std::string(p.name) + ".1.gz";
-        // No name and no time in the header: its flags and time bytes are 0.
-        std::string bytes = testkit::read_file(man1 / page);
-        EXPECT_EQ(bytes.substr(0, 8), std::string("\x1f\x8b\x08\0\0\0\0\0", 8)) << page;
+        check_gzip_n(man1 / page);
         EXPECT_EQ(fs::read_symlink(man1 / (std::string(p.command) + ".1.gz")), fs::path(page));
         EXPECT_FALSE(fs::exists(fs::symlink_status(man1 / (std::string(p.name) + ".1"))));
     }
