@@ -422,19 +422,15 @@ double read_real(TextFile& file) { return convert_real(file.view_token(), file);
 std::int32_t read_integer(TextFile& file) { return convert_integer(file.view_token(), file); }
 
 NumberLine take_real_line(TextFile& file, double& value) {
-    const std::string_view token = file.view_token();
+    const std::string_view token = file.view_number_line();
     value = 0;
-    if (!token.empty() && parse_real(token, value) != 0) return NumberLine::kInvalid;
-    file.skip_line();
-    return token.empty() ? NumberLine::kMissing : NumberLine::kRead;
+    if (token.empty()) return NumberLine::kMissing;
+    return parse_real(token, value) == 0 ? NumberLine::kRead : NumberLine::kInvalid;
 }
 
 bool read_real_line(TextFile& file, double& value) {
     const NumberLine line = take_real_line(file, value);
-    if (line == NumberLine::kInvalid) {
-        fail_invalid_number(file);
-        file.skip_line();
-    }
+    if (line == NumberLine::kInvalid) fail_invalid_number(file);
     return line != NumberLine::kMissing;
 }
 

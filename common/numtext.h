@@ -52,8 +52,7 @@ std::int32_t read_integer_line(TextFile& file);
 // when the input ended before it.
 bool read_real_line(TextFile& file, double& value);
 // The number line of read_real_line taken without reporting a failure, for a
-// reader that has another way to go on: kInvalid leaves the file just after
-// the text that is not a number, and the value 0.
+// reader that has another way to go on: kInvalid leaves the value 0.
 enum class NumberLine { kRead, kMissing, kInvalid };
 NumberLine take_real_line(TextFile& file, double& value);
 bool read_integer_line(TextFile& file, std::int32_t& value);

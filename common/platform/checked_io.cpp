@@ -6,12 +6,12 @@
 #include "text_file.h"
 
 namespace io {
-namespace {
+
 int remembered_code = 0;
+
+namespace {
 bool checking = true;
 }  // namespace
-
-int remembered() { return remembered_code; }
 
 int take_result() {
     int code = remembered_code;

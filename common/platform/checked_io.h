@@ -13,7 +13,10 @@ class TextFile;
 
 namespace io {
 
-int remembered();   // the remembered failure, 0 when there is none
+// The remembered failure, 0 when there is none: set by fail, cleared by
+// take_result only. Every file operation asks for it, so it is read inline.
+extern int remembered_code;
+inline int remembered() { return remembered_code; }
 int take_result();  // the remembered failure, which is then forgotten
 void fail(int code);
 // Reports a remembered failure when operations are checked.

@@ -201,14 +201,14 @@ std::size_t token_length(const char* p, std::size_t from, std::size_t limit) {
 
 bool is_line_end(char c) { return c == '\r' || c == '\n' || c == kCtrlZ; }
 
-// The first CR, LF or Ctrl-Z in [p, end), or end. The first 16 bytes are
+// The first CR, LF or Ctrl-Z in [p, end), or end. The first 32 bytes are
 // looked at eight at a time: every line end is below 0x1B, so only such a
 // byte is tested further (the lines of numbers mostly end there). Then
 // memchr searches a window that doubles as it goes, so that a line costs
 // about its own length whichever of the line ends the file uses.
 const char* find_line_end(const char* p, const char* end) {
     if constexpr (std::endian::native == std::endian::little) {
-        for (int word = 0; word < 2 && end - p >= 8; ++word, p += 8) {
+        for (int word = 0; word < 4 && end - p >= 8; ++word, p += 8) {
             std::uint64_t bytes;
             std::memcpy(&bytes, p, 8);
             // Every byte below 0x1B is flagged (and some above the first).
@@ -333,6 +333,32 @@ std::string_view TextFile::view_token() {
     pos_ += n;
     check("reading");
     return token;
+}
+
+std::string_view TextFile::view_number_line() {
+    // Most often the token and the line end right after it are in the
+    // buffer: both are passed over here, as view_token and skip_line would.
+    if (fd_ >= 0 && input_ && io::remembered() == 0) {
+        const char* p = buffer_.data() + pos_;
+        const char* end = buffer_.data() + buffer_.size();
+        while (p < end && is_blank_or_line_end(*p)) ++p;
+        const auto available = static_cast<std::size_t>(end - p);
+        const std::size_t n = token_length(p, 0, std::min(available, kMaxLine));
+        const char* after = p + n;
+        // A CR needs the byte after it, which may be its LF.
+        if (n < available && n < kMaxLine &&
+            (*after == '\n' || (*after == '\r' && after + 1 < end))) {
+            pos_ = static_cast<std::size_t>(after - buffer_.data()) + 1;
+            if (*after == '\r' && after[1] == '\n') ++pos_;
+            return {p, n};
+        }
+    }
+    // Elsewhere the token is kept apart, since the rest of its line may need
+    // more of the file read.
+    const std::string_view token = view_token();
+    if (token.data() != held_.data()) held_.assign(token);
+    skip_line();
+    return held_;
 }
 
 void TextFile::write(std::string_view text) {

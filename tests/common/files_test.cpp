@@ -6,6 +6,7 @@
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <numeric>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -92,6 +93,42 @@ TEST(TextFile, LinesAndTokensAcrossTheEndsOfTheReadingBuffer) {
             EXPECT_EQ(f.view_token(), std::string(std::min<std::size_t>(i, 255), '7'));
         EXPECT_EQ(f.view_token(), odd_token);
         EXPECT_EQ(f.view_token(), "");
+    }
+}
+
+TEST(TextFile, NumberLinesAcrossTheEndsOfTheReadingBuffer) {
+    // Each number line is followed by a line of text, which must be the next
+    // line read: the rest of the number's line is passed over, whatever
+    // follows the token, the kind of line end and where the buffer ends.
+    const std::string tokens[] = {"1.5", "-2", "3E+0002", std::string(300, '9'), "5"};
+    const char* const befores[] = {"", "  ", "\t", "\r\n\r\n", "\n \r"};
+    const char* const afters[] = {"\r\n", "\n", "\r", " rest\r\n", "\t\r\n", " \r"};
+    std::string text;
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < 60; ++i) {
+        text +=
+            befores[i % 5] + tokens[i % 5] + afters[i % 6] + "line " + std::to_string(i) + "\r\n";
+        expected.push_back(tokens[i % 5].substr(0, 255));
+    }
+    text += "7\x1a";
+    testkit::TempDir dir;
+    dir.write("numbers.txt", text);
+    TextFile base(dir / "numbers.txt");
+    base.reset();
+    std::vector<std::size_t> buffers(40);
+    std::iota(buffers.begin(), buffers.end(), 1);
+    buffers.push_back(1 << 16);
+    for (std::size_t buffer : buffers) {
+        SCOPED_TRACE("buffer " + std::to_string(buffer));
+        TextFile f;
+        f.open_view(base, 0, buffer);
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(f.view_number_line(), expected[i]) << i;
+            EXPECT_EQ(f.view_line(), "line " + std::to_string(i));
+        }
+        EXPECT_EQ(f.view_number_line(), "7");
+        EXPECT_TRUE(f.eof());
+        EXPECT_EQ(f.view_number_line(), "");
     }
 }
 
