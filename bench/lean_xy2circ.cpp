@@ -7,9 +7,9 @@
 #include <cmath>
 
 #include "lean.h"
-#include "polar.h"
 #include "real6.h"
 #include "realfmt.h"
+#include "xy2circ/polar.h"
 
 namespace {
 

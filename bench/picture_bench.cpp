@@ -6,7 +6,7 @@
 
 #include <random>
 
-#include "picture.h"
+#include "picture/picture.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 // Col2Xy: turns a free-form text table into a plot data file of scatter sets,
 // each taking its x and y values from a pair of the table's columns.
+#include "col2xy/table.h"
 #include "dialogue.h"
 #include "lineedit.h"
 #include "platform/console.h"
@@ -8,7 +9,6 @@
 #include "platform/keyboard.h"
 #include "program_help.h"
 #include "realfmt.h"
-#include "table.h"
 
 namespace {
 

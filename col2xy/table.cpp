@@ -1,4 +1,4 @@
-#include "table.h"
+#include "col2xy/table.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "dat2csv.h"
+#include "dat2csv/dat2csv.h"
 
 #include <algorithm>
 #include <vector>

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "dat2csv/table_writer.h"
 #include "plot_reader.h"
-#include "table_writer.h"
 
 // What the command line asks for.
 struct ExportOptions {

@@ -1,7 +1,7 @@
 // Dat2Csv: writes the data of a plot data file of any layout, text or
 // binary, as CSV or tab-separated values, with the texts of its header in a
 // second, small table.
-#include "dat2csv.h"
+#include "dat2csv/dat2csv.h"
 #include "dialogue.h"
 #include "platform/console.h"
 #include "platform/exit.h"

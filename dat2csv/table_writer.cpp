@@ -1,4 +1,4 @@
-#include "table_writer.h"
+#include "dat2csv/table_writer.h"
 
 #include <charconv>
 

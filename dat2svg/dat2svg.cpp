@@ -1,4 +1,4 @@
-#include "dat2svg.h"
+#include "dat2svg/dat2svg.h"
 
 #include <cmath>
 

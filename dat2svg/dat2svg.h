@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "frame.h"
+#include "dat2svg/frame.h"
+#include "dat2svg/svg_plot.h"
 #include "plot_reader.h"
-#include "svg_plot.h"
 
 // What the command line asks for: the files, the scale and the size.
 struct DrawOptions {

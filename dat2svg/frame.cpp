@@ -1,4 +1,4 @@
-#include "frame.h"
+#include "dat2svg/frame.h"
 
 #include <algorithm>
 #include <cmath>

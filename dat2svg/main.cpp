@@ -1,6 +1,6 @@
 // Dat2Svg: draws a plot data file of any layout, text or binary, as an SVG
 // picture.
-#include "dat2svg.h"
+#include "dat2svg/dat2svg.h"
 #include "dialogue.h"
 #include "platform/console.h"
 #include "platform/exit.h"

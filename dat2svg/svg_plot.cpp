@@ -1,4 +1,4 @@
-#include "svg_plot.h"
+#include "dat2svg/svg_plot.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frame.h"
+#include "dat2svg/frame.h"
 #include "plot_reader.h"
 
 class TextFile;

@@ -1,23 +1,27 @@
-#include "dialogue_steps.h"
+#include "install/dialogue_steps.h"
 
 #include <initializer_list>
 
 #include "dialogue.h"
+#include "install/plot_rules.h"
 #include "lineedit.h"
 #include "numtext.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
-#include "plot_rules.h"
 #include "program_help.h"
-
-std::string box_top, box_bottom, blanks;
 
 namespace {
 
 constexpr int kBlue = 1, kYellow = 14, kBrightWhite = 15;
 constexpr int kScreenWidth = 80;
+
+// Screen elements, 80 characters each: the top and bottom lines of a title
+// box, and blanks.
+const std::string box_top = "\xD5" + std::string(78, '\xCD') + "\xB8";
+const std::string box_bottom = "\xD4" + std::string(78, '\xCD') + "\xBE";
+const std::string blanks(kScreenWidth, ' ');
 constexpr int kSpecialPort = 6;
 constexpr std::string_view kSpecialPrefix = "Special ";
 
@@ -201,12 +205,7 @@ char ask_perspective(std::string_view question, char recommendation) {
 
 }  // namespace
 
-void start_screen() {
-    screen::text_background(kBlue);
-    box_top = "\xD5" + std::string(78, '\xCD') + "\xB8";
-    box_bottom = "\xD4" + std::string(78, '\xCD') + "\xBE";
-    blanks = std::string(kScreenWidth, ' ');
-}
+void start_screen() { screen::text_background(kBlue); }
 
 std::string header_middle(std::string_view title) {
     // Cut so that the title fits between the box sides.

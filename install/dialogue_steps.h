@@ -7,13 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "settings.h"
+#include "install/settings.h"
 
-// Screen elements, 80 characters each: the top and bottom lines of a title
-// box, and blanks.
-extern std::string box_top, box_bottom, blanks;
-
-// Blue background, and the screen elements built.
+// The blue background of every screen.
 void start_screen();
 // A new screen: cleared, with the title in a box across the top rows.
 void header_screen(std::string_view title);

@@ -1,4 +1,4 @@
-#include "install_files.h"
+#include "install/install_files.h"
 
 #include <string_view>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "settings.h"
+#include "install/settings.h"
 
 using Lines = std::vector<std::string>;
 

@@ -2,10 +2,10 @@
 // files that run the plotter, asks about the screen, the printers, disk paging
 // and the plot parameters, and writes the answers to Environ.par.
 #include "dialogue.h"
-#include "dialogue_steps.h"
-#include "install_files.h"
+#include "install/dialogue_steps.h"
+#include "install/install_files.h"
+#include "install/plot_rules.h"
 #include "platform/exit.h"
-#include "plot_rules.h"
 #include "program_help.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "plot_rules.h"
+#include "install/plot_rules.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // high-resolution printer and its density.
 #pragma once
 
-#include "settings.h"
+#include "install/settings.h"
 
 bool has_special_font(const Settings& s);
 bool is_laserjet(int printer);

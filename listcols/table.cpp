@@ -1,4 +1,4 @@
-#include "table.h"
+#include "listcols/table.h"
 
 #include <algorithm>
 #include <cmath>

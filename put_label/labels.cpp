@@ -1,4 +1,4 @@
-#include "labels.h"
+#include "put_label/labels.h"
 
 #include <array>
 #include <bitset>

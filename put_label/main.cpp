@@ -1,13 +1,13 @@
 // Put_Label: edits the text labels of a plot data file on a full-screen form
 // and writes the file anew under another name.
 #include "dialogue.h"
-#include "labels.h"
 #include "lineedit.h"
 #include "platform/console.h"
 #include "platform/exit.h"
 #include "platform/files.h"
 #include "plotfile.h"
 #include "program_help.h"
+#include "put_label/labels.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "platform/exit.h"
 #include "platform/files.h"
 #include "program_help.h"
+#include "program_start.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ constexpr Usage kUsage{"Raw_Demo", {}, kExitCodes};
 
 int main(int argc, char** argv) {
     answer_help_and_version(argc, argv, "Raw_Demo", {kHelpText}, kUsage);
+    start_program(argc, argv);
     const float flag = -1.0f;
     const std::string title_1 = "Binary data file: example data";
     const std::string title_2 = "(This label is included in the data file)";

@@ -12,6 +12,7 @@
 #include "platform/screen.h"
 #include "platform/terminal.h"
 #include "program_help.h"
+#include "program_start.h"
 
 namespace {
 
@@ -76,6 +77,7 @@ void show_usage() {
 
 int main(int argc, char** argv) {
     answer_help_and_version(argc, argv, "Sweeper", {kBanner, kUsageLines}, kUsage);
+    start_program(argc, argv);
     con::lines(kBanner);
     std::string start = argc > 1 ? argv[1] : dos::current_directory();
     if (argc > 1 && start == "?") {
@@ -92,7 +94,7 @@ int main(int argc, char** argv) {
     // no length of the whole path stops it; the shown paths are never cut
     // either, since a cut path would name other files than the ones found.
     total_size = 0;
-    dir::walk_tree(start, "plot.plt", 0x3F, true, search_directory);
+    dir::walk_tree(start, "plot.plt", dir::kAnyAttribute, true, search_directory);
 
     con::write("\r");
     con::write(std::to_string(total_size));

@@ -1,4 +1,4 @@
-#include "arrows.h"
+#include "vec_grid/arrows.h"
 
 #include <algorithm>
 #include <cstring>

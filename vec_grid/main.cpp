@@ -2,13 +2,13 @@
 // a linear or a decibel scale.
 #include <cctype>
 
-#include "arrows.h"
 #include "dialogue.h"
 #include "platform/console.h"
 #include "platform/exit.h"
 #include "platform/files.h"
 #include "plotfile.h"
 #include "program_help.h"
+#include "vec_grid/arrows.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include "platform/console.h"
 #include "platform/exit.h"
 #include "platform/files.h"
-#include "polar.h"
 #include "program_help.h"
 #include "realfmt.h"
+#include "xy2circ/polar.h"
 
 namespace {
 

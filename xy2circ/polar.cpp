@@ -1,4 +1,4 @@
-#include "polar.h"
+#include "xy2circ/polar.h"
 
 #include <cctype>
 #include <cmath>

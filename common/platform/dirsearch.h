@@ -25,6 +25,8 @@
 namespace dir {
 
 constexpr int kReadOnly = 1, kHidden = 2, kSystem = 4, kVolume = 8, kDirectory = 16, kArchive = 32;
+// The mask that every entry matches.
+constexpr int kAnyAttribute = kReadOnly | kHidden | kSystem | kVolume | kDirectory | kArchive;
 
 struct Search;  // an open directory listing, its pattern and mask
 

@@ -1,11 +1,11 @@
-#include "compress.h"
+#include "picture/img_pack/compress.h"
 
 #include <cctype>
 #include <vector>
 
 #include "dialogue.h"
 #include "lineedit.h"
-#include "picture.h"
+#include "picture/picture.h"
 #include "platform/console.h"
 #include "platform/dirsearch.h"
 #include "platform/files.h"
@@ -101,8 +101,6 @@ bool compress_picture(const std::string& picture_path, const PackOptions& option
 
 bool compress_directory(const std::string& directory, const std::string& pattern,
                         const PackOptions& options) {
-    constexpr int kAnyAttribute = dir::kReadOnly | dir::kHidden | dir::kSystem | dir::kVolume |
-                                  dir::kDirectory | dir::kArchive;
     bool all_compressed = true;
     // Each directory's pictures are compressed in listing order.
     auto compress_listed = [&](const dir::WalkDirectory& listed,
@@ -119,6 +117,7 @@ bool compress_directory(const std::string& directory, const std::string& pattern
         }
         if (any_taken) con::end_line();
     };
-    dir::walk_tree(directory, pattern, kAnyAttribute, options.walk_subdirectories, compress_listed);
+    dir::walk_tree(directory, pattern, dir::kAnyAttribute, options.walk_subdirectories,
+                   compress_listed);
     return all_compressed;
 }

@@ -3,8 +3,8 @@
 // whole directory tree.
 #include <string>
 
-#include "compress.h"
 #include "dialogue.h"
+#include "picture/img_pack/compress.h"
 #include "platform/console.h"
 #include "platform/dirsearch.h"
 #include "platform/exit.h"

@@ -4,7 +4,7 @@
 
 #include "dialogue.h"
 #include "lineedit.h"
-#include "picture.h"
+#include "picture/picture.h"
 #include "platform/console.h"
 #include "platform/exit.h"
 #include "platform/files.h"

@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 
 #include "binplot.h"
-#include "dat2csv.h"
+#include "dat2csv/dat2csv.h"
 #include "platform/files.h"
 #include "testkit.h"
 

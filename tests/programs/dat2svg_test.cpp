@@ -16,8 +16,8 @@
 #include <unistd.h>
 
 #include "binplot.h"
-#include "frame.h"
-#include "svg_plot.h"
+#include "dat2svg/frame.h"
+#include "dat2svg/svg_plot.h"
 #include "testkit.h"
 
 namespace {

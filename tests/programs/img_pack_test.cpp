@@ -8,8 +8,8 @@
 #include <sstream>
 #include <sys/resource.h>
 
-#include "compress.h"
-#include "picture.h"
+#include "picture/img_pack/compress.h"
+#include "picture/picture.h"
 #include "platform/console.h"
 #include "testkit.h"
 

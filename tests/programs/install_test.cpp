@@ -1,11 +1,11 @@
 // The installation files as functions of the answers, byte for byte, and
 // steps of the dialogue called in-process.
-#include "install_files.h"
+#include "install/install_files.h"
 
 #include <gtest/gtest.h>
 
-#include "dialogue_steps.h"
-#include "plot_rules.h"
+#include "install/dialogue_steps.h"
+#include "install/plot_rules.h"
 #include "testkit.h"
 
 namespace {

@@ -2,9 +2,9 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include "listcols/table.h"
 #include "platform/files.h"
 #include "plotfile.h"
-#include "table.h"
 #include "testkit.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The picture codec on buffers: the layout byte for byte, round trips, and
 // decoding of streams no encoder would write.
-#include "picture.h"
+#include "picture/picture.h"
 
 #include <gtest/gtest.h>
 
