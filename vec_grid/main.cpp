@@ -70,8 +70,9 @@ constexpr UsageItem kExitCodes[] = {
     {"0", "the arrows were written, or Esc at the help screen's pause"},
     {"1",
      "the help screen (no parameters), an option other than /dB, dBmin not "
-     "below dBmax, a header error, an odd line count or no points, the same "
-     "file named twice, or the keyboard input ended"},
+     "below dBmax, a header error, an odd line count or no points, a file that "
+     "ends before its data, the same file named twice, or the keyboard input "
+     "ended"},
     {"N",
      "Runtime error N of a failed file operation (2 file not found, 3 path not "
      "found, 5 access denied, 101 write error, 106 invalid number)"},

@@ -57,9 +57,9 @@ constexpr UsageItem kExitCodes[] = {
     {"0", "the plot was written, or Esc at the help screen's pause"},
     {"1",
      "the help screen (no parameters), an output type other than 0 to 3, a "
-     "negative number of circles, a missing input, a header error, the same "
-     "file named twice, no to the overwrite question, a line that is no number, "
-     "or the keyboard input ended"},
+     "negative number of circles, a missing input, a header error, a file that "
+     "ends before its data, the same file named twice, no to the overwrite "
+     "question, a line that is no number, or the keyboard input ended"},
     {"N",
      "Runtime error N of a failed file operation (2 file not found, 3 path not "
      "found, 5 access denied, 101 write error, 106 invalid number)"},
