@@ -1,56 +1,69 @@
 #include "dat2csv/table_writer.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "platform/files.h"
 #include "realfmt.h"
 
 TableWriter::TableWriter(TextFile& file, TableForm form)
-    : file_(file), form_(form), separator_(form == TableForm::kCsv ? ',' : '\t') {
-    buffer_.reserve(kChunk + 4096);
-}
+    : file_(file), form_(form), separator_(form == TableForm::kCsv ? ',' : '\t') {}
 
 void TableWriter::text(std::string_view utf8) {
+    make_room(1);
     next_field();
-    if (form_ == TableForm::kTsv) {
-        for (char c : utf8) buffer_.push_back(c == '\t' || c == '\r' || c == '\n' ? ' ' : c);
-    } else if (utf8.find_first_of(",\"\r\n") == std::string_view::npos) {
-        buffer_.append(utf8);
-    } else {
-        buffer_.push_back('"');
-        for (char c : utf8) {
-            if (c == '"') buffer_.push_back('"');
-            buffer_.push_back(c);
-        }
-        buffer_.push_back('"');
+    bool as_it_is = utf8.find_first_of(form_ == TableForm::kCsv ? ",\"\r\n" : "\t\r\n") ==
+                    std::string_view::npos;
+    if (as_it_is && utf8.size() <= kSlack) {
+        make_room(utf8.size());
+        end_ = std::copy(utf8.begin(), utf8.end(), end_);
+        return;
     }
-    flush_when_full();
+    std::string field;  // the field as it is written
+    if (form_ == TableForm::kTsv) {
+        field.assign(utf8);
+        for (char& c : field)
+            if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+    } else if (as_it_is) {
+        field.assign(utf8);
+    } else {
+        field.push_back('"');
+        for (char c : utf8) {
+            if (c == '"') field.push_back('"');
+            field.push_back(c);
+        }
+        field.push_back('"');
+    }
+    if (field.size() > kSlack) {
+        flush();
+        file_.write(field);
+        return;
+    }
+    make_room(field.size());
+    end_ = std::copy(field.begin(), field.end(), end_);
 }
 
 void TableWriter::number(double value) {
+    make_room(kShortestLength + 1);
     next_field();
-    std::size_t at = buffer_.size();
-    buffer_.resize(at + kShortestLength);
-    char* end = write_shortest(buffer_.data() + at, value);
-    buffer_.resize(static_cast<std::size_t>(end - buffer_.data()));
+    end_ = write_shortest(end_, value);
 }
 
 void TableWriter::integer(std::int64_t value) {
+    make_room(21);
     next_field();
-    char digits[24];
-    char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    buffer_.append(digits, end);
+    end_ = std::to_chars(end_, end_ + 20, value).ptr;
 }
 
 void TableWriter::end_row() {
-    if (form_ == TableForm::kCsv) buffer_.push_back('\r');
-    buffer_.push_back('\n');
+    make_room(2);
+    if (form_ == TableForm::kCsv) *end_++ = '\r';
+    *end_++ = '\n';
     first_ = true;
-    flush_when_full();
 }
 
 void TableWriter::flush() {
-    if (buffer_.empty()) return;
-    file_.write(buffer_);
-    buffer_.clear();
+    if (end_ == buffer_.data()) return;
+    file_.write(std::string_view(buffer_.data(), static_cast<std::size_t>(end_ - buffer_.data())));
+    end_ = buffer_.data();
 }

@@ -5,6 +5,7 @@
 // and handed to the file in large pieces.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,17 +30,20 @@ public:
 
 private:
     void next_field() {
-        if (!first_) buffer_.push_back(separator_);
+        if (!first_) *end_++ = separator_;
         first_ = false;
     }
-    void flush_when_full() {
-        if (buffer_.size() >= kChunk) flush();
+    // Room for count more bytes in the buffer (count at most kSlack).
+    void make_room(std::size_t count) {
+        if (static_cast<std::size_t>(buffer_.data() + buffer_.size() - end_) < count) flush();
     }
 
     static constexpr std::size_t kChunk = 1 << 16;
+    static constexpr std::size_t kSlack = 64;  // a number, an integer or a separator
     TextFile& file_;
     TableForm form_;
     char separator_;
-    std::string buffer_;
+    std::array<char, kChunk + kSlack> buffer_;
+    char* end_ = buffer_.data();  // of what is buffered
     bool first_ = true;
 };

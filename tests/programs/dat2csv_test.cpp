@@ -113,8 +113,8 @@ TEST(Dat2Csv, TextsAsUtf8QuotedOrCleaned) {
     const struct {
         const char* what;
         std::string label;
-        const char* csv_field;
-        const char* tsv_field;
+        std::string csv_field;
+        std::string tsv_field;
     } cases[] = {
         {"code page 437",
          "20 \xF8"
@@ -126,6 +126,8 @@ TEST(Dat2Csv, TextsAsUtf8QuotedOrCleaned) {
          "\"20 °C, €\"", "20 °C, €"},
         {"line ends", "one\r\ntwo\nthree", "\"one\r\ntwo\nthree\"", "one  two three"},
         {"tab and quote", "a\tb \"c\"", "\"a\tb \"\"c\"\"\"", "a b \"c\""},
+        {"long", std::string(200, 'x') + ",\t", "\"" + std::string(200, 'x') + ",\t\"",
+         std::string(200, 'x') + ", "},
     };
     for (const auto& c : cases) {
         std::string file = binary_record(1) + binary_record(-1) + binary_record(7) +
@@ -133,12 +135,9 @@ TEST(Dat2Csv, TextsAsUtf8QuotedOrCleaned) {
                            binary_text_records("y") + binary_text_records("n") + binary_record(7) +
                            binary_record(8);
         Export csv = export_file(file, {});
-        EXPECT_EQ(csv.table,
-                  "curve,label,point,x,y\r\n1," + std::string(c.csv_field) + ",1,7,8\r\n")
-            << c.what;
+        EXPECT_EQ(csv.table, "curve,label,point,x,y\r\n1," + c.csv_field + ",1,7,8\r\n") << c.what;
         Export tsv = export_file(file, {"/t"}, "in.tsv");
-        EXPECT_EQ(tsv.table,
-                  "curve\tlabel\tpoint\tx\ty\n1\t" + std::string(c.tsv_field) + "\t1\t7\t8\n")
+        EXPECT_EQ(tsv.table, "curve\tlabel\tpoint\tx\ty\n1\t" + c.tsv_field + "\t1\t7\t8\n")
             << c.what;
     }
     // Header texts: code page 437 and UTF-8 side by side.
