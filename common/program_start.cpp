@@ -37,3 +37,11 @@ std::string param_str(int n) {
     if (n < 1 || n > param_count()) return {};
     return cut(params[static_cast<std::size_t>(n - 1)]);
 }
+
+std::string option_of(const std::string& parameter) {
+    if (!parameter.starts_with('/') || parameter.find('/', 1) != std::string::npos) return {};
+    std::string option = parameter;
+    for (char& c : option)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return option;
+}

@@ -16,3 +16,7 @@ void start_program(int argc, char** argv, void (*show_help)(), int min_params = 
 
 int param_count();
 std::string param_str(int n);  // parameter n (from 1); empty when absent
+// The option that a parameter is, in lower case ("/e" for "/E"), or empty
+// when it is none: an option begins with a slash and holds no other, so that
+// a path such as /tmp/x.svg is no option.
+std::string option_of(const std::string& parameter);

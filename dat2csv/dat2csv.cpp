@@ -12,12 +12,6 @@
 
 namespace {
 
-std::string lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
 // Every item of every line, in the order of the file.
 class LinearRows : public CurveSink {
 public:
@@ -195,15 +189,14 @@ ExportOptions read_options() {
     default_extension(o.input, ".dat");
     bool has_output = false;
     for (int n = 2; n <= param_count(); ++n) {
-        std::string p = param_str(n), option = lower(p);
-        bool is_option = p.size() > 1 && p[0] == '/' && p.find('/', 1) == std::string::npos;
+        std::string p = param_str(n), option = option_of(p);
         if (option == "/t")
             o.form = TableForm::kTsv;
         else if (option == "/w")
             o.wide = true;
         else if (option == "/c")
             o.complex = true;
-        else if (!is_option && !has_output)
+        else if (option.empty() && !has_output)
             o.output = p, has_output = true;
         else
             end_with_error("Error: the parameter " + p + " is not understood.");

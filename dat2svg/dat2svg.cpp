@@ -28,12 +28,6 @@ bool parse_size(const std::string& text, int& width, int& height) {
                    "\" is not valid; give it as WIDTHxHEIGHT, from 200x150 to 20000x20000.");
 }
 
-std::string lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
 // A point or a label position into the ranges; one that is not finite is
 // left out.
 void add_position(PlotSurvey& survey, double x, double y) {
@@ -82,13 +76,11 @@ DrawOptions read_options() {
     get_string_parameter(1, "Enter the input file name: ", o.input);
     default_extension(o.input, ".dat");
     for (int n = 2; n <= param_count(); ++n) {
-        std::string p = param_str(n), option = lower(p);
+        std::string p = param_str(n), option = option_of(p);
         auto not_understood = [&] {
             end_with_error("Error: the parameter " + p + " is not understood.");
         };
-        // A parameter such as /x.svg, with a slash of its own, is a path.
-        bool is_option = p.starts_with('/') && p.find('/', 1) == std::string::npos;
-        if (!is_option) {
+        if (option.empty()) {
             if (!o.output.empty()) not_understood();
             o.output = p;
             default_extension(o.output, ".svg");

@@ -50,6 +50,15 @@ TEST(ReplaceExtension, ChangesOnlyTheLastComponent) {
     for (auto [path, result] : cases) EXPECT_EQ(replace_extension(path, ".cmp"), result) << path;
 }
 
+TEST(Parameters, AnOptionIsASlashAndNoOther) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/e", "/e"}, {"/W", "/w"},         {"/S640x480", "/s640x480"},
+        {"/", "/"},   {"/x.svg", "/x.svg"}, {"/tmp/out.csv", ""},
+        {"out", ""},  {"a/b", ""},          {"", ""},
+    };
+    for (auto [parameter, option] : cases) EXPECT_EQ(option_of(parameter), option) << parameter;
+}
+
 TEST(FileExists, OnlyAMissingEntryInAnExistingDirectoryIsFree) {
     testkit::TempDir dir;
     dir.write("here.dat", "x");
