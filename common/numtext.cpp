@@ -396,24 +396,20 @@ double next_number_strict(std::string& line, int& error) {
     return next_number_of_string(line, error, true);
 }
 
-namespace {
-
-void fail_invalid_number(const TextFile& file) {
+void report_invalid_number(const TextFile& file) {
     io::fail(dos::kInvalidNumber);
     io::check("reading " + file.name());
 }
 
-}  // namespace
-
 double convert_real(std::string_view text, const TextFile& file) {
     double value = 0;
-    if (!text.empty() && parse_real(text, value) != 0) fail_invalid_number(file);
+    if (!text.empty() && parse_real(text, value) != 0) report_invalid_number(file);
     return value;
 }
 
 std::int32_t convert_integer(std::string_view text, const TextFile& file) {
     std::int32_t value = 0;
-    if (!text.empty() && parse_integer(text, value) != 0) fail_invalid_number(file);
+    if (!text.empty() && parse_integer(text, value) != 0) report_invalid_number(file);
     return value;
 }
 
@@ -430,7 +426,7 @@ NumberLine take_real_line(TextFile& file, double& value) {
 
 bool read_real_line(TextFile& file, double& value) {
     const NumberLine line = take_real_line(file, value);
-    if (line == NumberLine::kInvalid) fail_invalid_number(file);
+    if (line == NumberLine::kInvalid) report_invalid_number(file);
     return line != NumberLine::kMissing;
 }
 

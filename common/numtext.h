@@ -55,4 +55,6 @@ bool read_real_line(TextFile& file, double& value);
 // reader that has another way to go on: kInvalid leaves the value 0.
 enum class NumberLine { kRead, kMissing, kInvalid };
 NumberLine take_real_line(TextFile& file, double& value);
+// The failure "invalid number" (106) at reading file, as the readers report it.
+void report_invalid_number(const TextFile& file);
 bool read_integer_line(TextFile& file, std::int32_t& value);

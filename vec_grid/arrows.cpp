@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "dialogue.h"
 #include "numtext.h"
@@ -12,13 +13,18 @@
 
 namespace {
 
-// Calls visit(row, column, re, im) for every element, row by row. Two
-// positions go through the body together: one reads the real parts of a row
-// and passes over its imaginary parts, the other passes over the real parts
-// and reads the imaginary ones, so memory does not grow with the matrix,
-// however wide. A body that ends before the last element ends the program;
-// after a remembered failure (the numbers then read as nothing) the pass just
-// stops.
+// The most real parts of a row held in memory while its imaginary parts are
+// read.
+constexpr std::int64_t kMaxHeldRow = 1 << 16;
+
+// Calls visit(row, column, re, im) for every element, row by row. A row's
+// real parts are read and held, then its imaginary parts, so that each line
+// is read once; a row too wide to hold is read through two positions that go
+// through the body together: one reads the real parts of a row and passes
+// over its imaginary parts, the other passes over the real parts and reads
+// the imaginary ones, so memory does not grow with the matrix, however wide.
+// A body that ends before the last element ends the program; after a
+// remembered failure (the numbers then read as nothing) the pass just stops.
 template <typename Visit>
 void for_each_element(TextFile& input, MatrixShape shape, Visit visit) {
     const std::int32_t rows = shape.lines / 2;
@@ -26,6 +32,27 @@ void for_each_element(TextFile& input, MatrixShape shape, Visit visit) {
     auto fail = [] {
         if (io::remembered() == 0) end_with_short_body();
     };
+    if (columns <= kMaxHeldRow) {
+        std::vector<double> real_parts(static_cast<std::size_t>(columns));
+        for (std::int32_t r = 1; r <= rows; ++r) {
+            // All the real parts must be there before the first that is not
+            // a number is reported, where its element comes.
+            std::int64_t invalid = columns;
+            for (std::int64_t j = 0; j < columns; ++j) {
+                const NumberLine line =
+                    take_real_line(input, real_parts[static_cast<std::size_t>(j)]);
+                if (line == NumberLine::kMissing) return fail();
+                if (line == NumberLine::kInvalid && invalid == columns) invalid = j;
+            }
+            for (std::int32_t j = 1; j <= shape.columns; ++j) {
+                if (j - 1 == invalid) return report_invalid_number(input);
+                double im;
+                if (!read_real_line(input, im)) return fail();
+                visit(r, j, Real6(real_parts[static_cast<std::size_t>(j - 1)]), Real6(im));
+            }
+        }
+        return;
+    }
     TextFile real_parts;
     real_parts.open_view(input, input.tell(), 1 << 16);
     for (std::int32_t r = 1; r <= rows; ++r) {
@@ -56,8 +83,16 @@ Real6 vector_magnitude(Real6 re, Real6 im) { return sqrt(re * re + im * im); }
 Real6 largest_magnitude(TextFile& input, MatrixShape shape) {
     // The square root, rounded once, never decreases as its argument grows:
     // the root of the largest square is the largest magnitude, one root in all.
+    // The square in 6-byte reals is only worked out where the square in
+    // doubles comes within 1e-9 of the largest so far (once that is above
+    // 1e-20): each rounding to 40 bits moves a square by about 1e-12 of it,
+    // and one that underflows only gets smaller, so no other can be larger.
     Real6 largest_square = 0.0;
+    double largest_near = 0;
     for_each_element(input, shape, [&](std::int32_t, std::int32_t, Real6 re, Real6 im) {
+        const double near = re.value() * re.value() + im.value() * im.value();
+        if (largest_near > 1e-20 && near < largest_near * (1 - 1e-9)) return;
+        largest_near = std::max(largest_near, near);
         Real6 square = re * re + im * im;
         if (square > largest_square) largest_square = square;
     });

@@ -261,6 +261,32 @@ TEST(VecGrid, BodyShorterThanItsHeaderAnnounces) {
     EXPECT_EQ(arrows(complete.output, 2).size(), 1u);
 }
 
+TEST(VecGrid, AValueThatIsNoNumberInAShortBody) {
+    // A row's real parts that end early make a short body, whatever they
+    // hold; otherwise the first value that is not a number is reported, even
+    // where the imaginary parts end before it. Nothing is written.
+    const std::string short_body =
+        "Error: the data file ends before the end of the data its header announces.\r\n";
+    const std::string invalid = "Runtime error 106 at reading in.dat.\r\n";
+    struct Case {
+        const char* input;
+        int exit_code;
+        const std::string& screen;
+    };
+    const Case cases[] = {
+        {"2\n2\nx\n", 1, short_body},         {"2\n2\n1\nx\n3\n", 106, invalid},
+        {"2\n2\nx\n2\n", 106, invalid},       {"4\n1\nx\n1\n", 106, invalid},
+        {"2\n3\n1\nx\n3\n4\n", 106, invalid},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        auto got = convert(crlf(c.input));
+        EXPECT_EQ(got.run.exit_code, c.exit_code);
+        EXPECT_EQ(got.run.screen, c.screen);
+        EXPECT_EQ(got.output, "");
+    }
+}
+
 TEST(VecGrid, PointCountBelowOneIsRefused) {
     for (const char* input : {"2\n0\n", "2\n-3\n1\n2\n3\n4\n5\n6\n"}) {
         SCOPED_TRACE(input);
