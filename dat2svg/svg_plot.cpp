@@ -10,13 +10,10 @@
 
 namespace {
 
-constexpr double kDashUnit = 3;     // pixels per bit of a line pattern
-constexpr double kDotRadius = 2.5;  // a curve of one point
-constexpr double kLineWidth = 1.5;
-constexpr double kLegendRow = 18;
-// A generous guess of the width of a character of the 12-pixel labels, for
-// lack of the fonts' measures.
-constexpr double kLabelCharWidth = 7.2;
+// The colours of a polar plot's grid and of its labels.
+constexpr std::string_view kGridColour = "#C8C8C8", kGridTextColour = "#707070";
+// The light lines at the ticks.
+constexpr std::string_view kTickLineColour = "#E2E2E2";
 
 // Pixels to a tenth, without a useless ".0".
 void append_pixels(std::string& out, double v) {
@@ -46,19 +43,21 @@ std::string attribute(std::string_view name, double pixel_value) {
     return s;
 }
 
-void write_dot(TextFile& out, double x, double y, std::string_view colour) {
-    out.write("<circle" + attribute("cx", x) + attribute("cy", y) + attribute("r", kDotRadius) +
-              " fill=\"" + std::string(colour) + "\" stroke=\"none\"/>");
+void write_dot(TextFile& out, double x, double y, double r, std::string_view colour) {
+    out.write("<circle" + attribute("cx", x) + attribute("cy", y) + attribute("r", r) + " fill=\"" +
+              std::string(colour) + "\" stroke=\"none\"/>");
     out.end_line();
 }
 
-std::string dash_attributes(int pattern) {
-    DashPattern dash = dash_pattern(pattern, kDashUnit);
+std::string dash_attributes(int pattern, double unit) {
+    DashPattern dash = dash_pattern(pattern, unit);
     if (dash.dasharray.empty()) return {};
     std::string s = " stroke-dasharray=\"" + dash.dasharray + "\"";
     if (dash.offset != 0) s += " stroke-dashoffset=\"" + pixels(dash.offset) + "\"";
     return s;
 }
+
+std::string font_size(double size) { return attribute("font-size", size); }
 
 // A coordinate kept in tenths of a pixel, as a number of pixels.
 double from_tenths(long tenths) { return static_cast<double>(tenths) / 10; }
@@ -121,9 +120,17 @@ DashPattern dash_pattern(int pattern, double unit) {
 }
 
 std::string_view curve_colour(std::int32_t n) {
-    static constexpr std::string_view kPalette[] = {"#0072B2", "#D55E00", "#009E73", "#CC79A7",
-                                                    "#E69F00", "#56B4E9", "#000000", "#F0E442"};
-    return kPalette[static_cast<std::size_t>((n - 1) % 8)];
+    // Blue, vermilion, green, pink, ochre, purple, black, wine.
+    static constexpr std::string_view kPalette[kPaletteSize] = {
+        "#0072B2", "#D55E00", "#009E73", "#CC79A7", "#8F6A00", "#6A3D9A", "#000000", "#882255"};
+    return kPalette[static_cast<std::size_t>((n - 1) % kPaletteSize)];
+}
+
+int curve_pattern(std::int32_t n, int pattern) {
+    if (pattern != 255) return pattern;
+    // Solid, dashed (11111100), dotted (11001100), dash-dot (11111010).
+    static constexpr int kRounds[] = {255, 0xFC, 0xCC, 0xFA};
+    return kRounds[static_cast<std::size_t>((n - 1) / kPaletteSize % 4)];
 }
 
 void PolylineWriter::vertex(double x, double y) {
@@ -152,7 +159,8 @@ void PolylineWriter::vertex(double x, double y) {
 }
 
 void PolylineWriter::finish() {
-    if (count_ == 1) write_dot(out_, from_tenths(first_x_), from_tenths(first_y_), colour_);
+    if (count_ == 1)
+        write_dot(out_, from_tenths(first_x_), from_tenths(first_y_), dot_radius_, colour_);
     if (count_ > 1) {
         out_.write("\"/>");
         out_.end_line();
@@ -204,98 +212,187 @@ void PixelRuns::flush() {
     active_ = false;
 }
 
-SvgPlot::SvgPlot(TextFile& out, const Frame& frame, const PlotHeader& header)
-    : out_(out), frame_(frame), header_(header), polyline_(out), runs_(polyline_) {}
+SvgPlot::SvgPlot(TextFile& out, const Frame& frame, const PlotHeader& header,
+                 const PlotStyle& style)
+    : out_(out), frame_(frame), header_(header), style_(style), polyline_(out), runs_(polyline_) {
+    polyline_.set_dot_radius(2.5 * frame_.sizes.scale);
+}
 
 void SvgPlot::begin() {
+    const Sizes& s = frame_.sizes;
     std::string w = format_integer(frame_.width), h = format_integer(frame_.height);
     out_.write_line("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
     out_.write_line("<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + w +
                     "\" height=\"" + h + "\" viewBox=\"0 0 " + w + " " + h +
-                    "\" font-family=\"sans-serif\" font-size=\"12\">");
+                    "\" font-family=\"sans-serif\"" + font_size(s.label_font()) + ">");
     out_.write_line("<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"#FFFFFF\"/>");
     write_titles();
-    write_frame();
-    out_.write_line("<g fill=\"none\" stroke-width=\"" + pixels(kLineWidth) +
-                    "\" stroke-linejoin=\"round\">");
+    if (style_.kind != PlotKind::kPolar) {
+        if (style_.grid) write_grid_lines();
+        write_frame();
+    }
+    out_.write_line("<g fill=\"none\"" + attribute("stroke-width", s.line_width()) +
+                    " stroke-linejoin=\"round\">");
 }
 
 void SvgPlot::write_titles() {
     if (!header_.has_titles) return;
-    double y = kTopMargin;
+    const Sizes& s = frame_.sizes;
+    double y = s.margin();
     bool first = true;
     for (const std::string* title : {&header_.title_1, &header_.title_2}) {
         if (title->empty()) continue;
-        y += kTitleLineHeight;
-        out_.write_line("<text" + attribute("x", frame_.width / 2.0) + attribute("y", y - 6) +
-                        " text-anchor=\"middle\"" +
-                        (first ? " font-size=\"16\" font-weight=\"bold\"" : " font-size=\"13\"") +
+        y += s.title_line();
+        out_.write_line("<text" + attribute("x", frame_.width / 2.0) +
+                        attribute("y", y - 6 * s.scale) + " text-anchor=\"middle\"" +
+                        (first ? font_size(s.title_font()) + " font-weight=\"bold\""
+                               : font_size(s.subtitle_font())) +
                         ">" + xml_text(*title) + "</text>");
         first = false;
     }
 }
 
+void SvgPlot::write_grid_lines() {
+    const Frame& f = frame_;
+    std::string d;
+    for (double t : ticks(f.x)) {
+        d += "M";
+        append_pixels(d, f.px(t));
+        d += " ";
+        append_pixels(d, f.top);
+        d += "V";
+        append_pixels(d, f.bottom);
+    }
+    for (double t : ticks(f.y)) {
+        d += "M";
+        append_pixels(d, f.left);
+        d += " ";
+        append_pixels(d, f.py(t));
+        d += "H";
+        append_pixels(d, f.right);
+    }
+    out_.write_line("<path d=\"" + d + "\" fill=\"none\" stroke=\"" + std::string(kTickLineColour) +
+                    "\" stroke-width=\"1\"/>");
+}
+
 void SvgPlot::write_frame() {
     const Frame& f = frame_;
+    const Sizes& s = f.sizes;
     out_.write_line("<rect" + attribute("x", f.left) + attribute("y", f.top) +
                     attribute("width", f.right - f.left) + attribute("height", f.bottom - f.top) +
                     " fill=\"none\" stroke=\"#000000\"/>");
     std::string marks = "<path d=\"";
     std::string texts;
-    for (double t : ticks(f.x)) {
-        double x = f.px(t);
+    double tick = s.tick_length(), font = s.tick_font();
+    TickLabels x = tick_labels(f.x), y = tick_labels(f.y);
+    for (std::size_t i = 0; i < x.at.size(); ++i) {
+        double px = f.px(x.at[i]);
         marks += "M";
-        append_pixels(marks, x);
+        append_pixels(marks, px);
         marks += " ";
         append_pixels(marks, f.bottom);
-        marks += "v5";
-        texts += "<text" + attribute("x", x) + attribute("y", f.bottom + 18) +
-                 " text-anchor=\"middle\">" + xml_text(tick_text(t, f.x.step)) + "</text>\r\n";
+        marks += "v";
+        append_pixels(marks, tick);
+        texts += "<text" + attribute("x", px) + attribute("y", f.bottom + tick + 1.3 * font) +
+                 " text-anchor=\"middle\">" + x.texts[i] + "</text>\r\n";
     }
-    for (double t : ticks(f.y)) {
-        double y = f.py(t);
+    for (std::size_t i = 0; i < y.at.size(); ++i) {
+        double py = f.py(y.at[i]);
         marks += "M";
         append_pixels(marks, f.left);
         marks += " ";
-        append_pixels(marks, y);
-        marks += "h-5";
-        texts += "<text" + attribute("x", f.left - 8) + attribute("y", y + 4) +
-                 " text-anchor=\"end\">" + xml_text(tick_text(t, f.y.step)) + "</text>\r\n";
+        append_pixels(marks, py);
+        marks += "h-";
+        append_pixels(marks, tick);
+        texts += "<text" + attribute("x", f.left - tick - 3 * s.scale) +
+                 attribute("y", py + 4 * s.scale) + " text-anchor=\"end\">" + y.texts[i] +
+                 "</text>\r\n";
     }
+    // A shared power of ten: under the right end of the x axis, above the
+    // top of the y axis.
+    if (!x.exponent_text.empty())
+        texts += "<text" + attribute("x", f.right) + attribute("y", f.bottom + tick + 2.6 * font) +
+                 " text-anchor=\"end\">" + x.exponent_text + "</text>\r\n";
+    if (!y.exponent_text.empty())
+        texts += "<text" + attribute("x", f.left) + attribute("y", f.top - 0.45 * font) +
+                 " text-anchor=\"middle\">" + y.exponent_text + "</text>\r\n";
     out_.write_line(marks + "\" stroke=\"#000000\"/>");
-    out_.write_line("<g font-size=\"11\">");
+    out_.write_line("<g" + font_size(font) + ">");
     out_.write(texts);
     out_.write_line("</g>");
 }
 
+bool SvgPlot::on_axis(double& v, bool log) const {
+    if (log) {
+        if (!(v > 0)) return false;
+        v = std::log10(v);
+    }
+    return std::isfinite(v);
+}
+
 // A label starts at its point; one that would run past the right of the frame
-// (over the legend) ends there instead, when it fits in the frame that way.
-void SvgPlot::write_label(double x, double y, const std::string& text) {
-    if (!std::isfinite(x) || !std::isfinite(y)) return;
-    double left = frame_.px(x), width = kLabelCharWidth * static_cast<double>(text.size());
-    bool ends_at_point = left + width > frame_.right && left - width >= frame_.left;
-    out_.write_line("<text" + attribute("x", left) + attribute("y", frame_.py(y)) +
-                    (ends_at_point ? " text-anchor=\"end\"" : "") +
-                    " fill=\"#000000\" stroke=\"none\">" + xml_text(text) + "</text>");
+// ends there instead, or at the frame's right when it does not fit that way
+// either; one longer than the frame is shortened to its width.
+void SvgPlot::write_label(double x, double y, const std::string& text, bool grey) {
+    if (!on_axis(x, style_.log_x) || !on_axis(y, style_.log_y)) return;
+    const Frame& f = frame_;
+    double font = grey ? f.sizes.tick_font() : f.sizes.label_font();
+    std::string utf8 = plot_text_utf8(text);
+    double room = f.right - f.left;
+    auto fitting = static_cast<std::size_t>(room / text_width(1, font));
+    utf8 = shortened(utf8, std::max<std::size_t>(fitting, 1));
+    double left = f.px(x), width = text_width(utf8_characters(utf8), font);
+    bool ends = false;
+    if (left + width > f.right) {
+        ends = true;
+        if (left - width < f.left) left = f.right;
+    }
+    double top = f.py(y);
+    top = std::clamp(top, f.top + font, std::max(f.top + font, f.bottom - 2));
+    out_.write_line("<text" + attribute("x", left) + attribute("y", top) +
+                    (ends ? " text-anchor=\"end\"" : "") + (grey ? font_size(font) : "") +
+                    " fill=\"" + std::string(grey ? kGridTextColour : "#000000") +
+                    "\" stroke=\"none\">" + xml_text(utf8) + "</text>");
 }
 
 void SvgPlot::begin_curve(const CurveStart& curve) {
     curve_ = curve;
-    group_open_ = false;
-    polyline_.set_colour(curve_colour(curve.number));
+    bool grid = style_.kind == PlotKind::kPolar && curve.number >= style_.grid_first;
+    skipped_ = (drawn_ == CurvesDrawn::kGrid && !grid) || (drawn_ == CurvesDrawn::kData && grid);
+    polyline_.set_colour(grid                               ? kGridColour
+                         : style_.kind == PlotKind::kArrows ? curve_colour(1)
+                                                            : curve_colour(curve.number));
 }
 
-// A curve's group is written with its first point or its label, so that
-// curves with nothing to draw leave nothing in the picture.
+// Curves drawn alike share a group, written with the first point or label
+// of the first of them, so that curves with nothing to draw leave nothing.
 void SvgPlot::open_group() {
-    if (group_open_) return;
-    group_open_ = true;
-    out_.write_line("<g stroke=\"" + std::string(curve_colour(curve_.number)) + "\"" +
-                    dash_attributes(curve_.pattern) + ">");
+    std::string attributes;
+    const Sizes& s = frame_.sizes;
+    if (style_.kind == PlotKind::kPolar && curve_.number >= style_.grid_first)
+        attributes = "stroke=\"" + std::string(kGridColour) + "\"" +
+                     attribute("stroke-width", 0.8 * s.scale);
+    else if (style_.kind == PlotKind::kArrows)
+        attributes = "stroke=\"" + std::string(curve_colour(1)) + "\"";
+    else
+        attributes = "stroke=\"" + std::string(curve_colour(curve_.number)) + "\"" +
+                     dash_attributes(curve_pattern(curve_.number, curve_.pattern), s.dash_unit());
+    if (attributes == group_) return;
+    close_group();
+    group_ = attributes;
+    out_.write_line("<g " + group_ + ">");
+}
+
+void SvgPlot::close_group() {
+    if (group_.empty()) return;
+    out_.write_line("</g>");
+    group_.clear();
 }
 
 void SvgPlot::point(double x, double y) {
-    if (!std::isfinite(x) || !std::isfinite(y)) return end_stretch();  // the line is broken here
+    if (skipped_) return;
+    if (!on_axis(x, style_.log_x) || !on_axis(y, style_.log_y))
+        return end_stretch();  // the line is broken here
     open_group();
     runs_.add(frame_.px(x), frame_.py(y));
 }
@@ -306,32 +403,47 @@ void SvgPlot::end_stretch() {
 }
 
 void SvgPlot::end_curve() {
+    if (skipped_) return;
     end_stretch();
     if (curve_.has_label) {
         open_group();
-        write_label(curve_.label_x, curve_.label_y, curve_.label_text);
+        bool grid = style_.kind == PlotKind::kPolar && curve_.number >= style_.grid_first;
+        write_label(curve_.label_x, curve_.label_y, curve_.label_text, grid);
     }
-    if (group_open_) out_.write_line("</g>");
 }
 
-void SvgPlot::finish(const std::vector<LegendEntry>& legend) {
+void SvgPlot::write_legend(const std::vector<LegendEntry>& legend, std::size_t total) {
+    const LegendPlace& l = frame_.legend;
+    const Sizes& s = frame_.sizes;
+    out_.write_line("<g" + attribute("stroke-width", s.line_width()) + ">");
+    for (std::size_t i = 0; i < l.rows * l.columns && i < total; ++i) {
+        double x = l.x + static_cast<double>(i / l.rows) * l.column_width,
+               y = l.y + static_cast<double>(i % l.rows) * l.row;
+        std::string text;
+        if (i < l.shown_entries && i < legend.size()) {
+            const LegendEntry& entry = legend[i];
+            out_.write_line(
+                "<path d=\"M" + pixels(x) + " " + pixels(y) + "h" + pixels(30 * s.scale) +
+                "\" stroke=\"" + std::string(curve_colour(entry.number)) + "\"" +
+                dash_attributes(curve_pattern(entry.number, entry.pattern), s.dash_unit()) + "/>");
+            text = shortened(entry.name, kLegendNameChars);
+        } else {
+            text = "+ " + format_integer(static_cast<std::int64_t>(total - i)) + " more";
+        }
+        out_.write_line("<text" + attribute("x", x + 38 * s.scale) +
+                        attribute("y", y + 4 * s.scale) + ">" + xml_text(text) + "</text>");
+        if (i >= l.shown_entries) break;
+    }
+    out_.write_line("</g>");
+}
+
+void SvgPlot::finish(const std::vector<LegendEntry>& legend, std::size_t total) {
+    close_group();
     out_.write_line("</g>");
     for (std::int32_t i = 0; i < header_.label_count; ++i) {
         const TextLabel& label = header_.labels[static_cast<std::size_t>(i)];
-        write_label(label.x.value(), label.y.value(), label.text);
+        write_label(label.x.value(), label.y.value(), label.text, false);
     }
-    if (!legend.empty()) {
-        double x = frame_.right + 16, y = frame_.top + 8;
-        out_.write_line("<g stroke-width=\"" + pixels(kLineWidth) + "\">");
-        for (const LegendEntry& entry : legend) {
-            out_.write_line("<path d=\"M" + pixels(x) + " " + pixels(y) + "h30\" stroke=\"" +
-                            std::string(curve_colour(entry.number)) + "\"" +
-                            dash_attributes(entry.pattern) + "/>");
-            out_.write_line("<text" + attribute("x", x + 38) + attribute("y", y + 4) + ">" +
-                            xml_text(entry.name) + "</text>");
-            y += kLegendRow;
-        }
-        out_.write_line("</g>");
-    }
+    if (frame_.legend.shown) write_legend(legend, total);
     out_.write_line("</svg>");
 }

@@ -9,6 +9,7 @@
 
 #include "dat2svg/frame.h"
 #include "plot_reader.h"
+#include "dat2svg/shapes.h"
 
 class TextFile;
 
@@ -27,9 +28,15 @@ struct DashPattern {
 };
 DashPattern dash_pattern(int pattern, double unit);
 
-// The colour of curve n (from 1): a palette of eight that colour-blind
-// readers can still tell apart, used in turn.
+// The colour of curve n (from 1): a palette of eight, each at least 3:1
+// against white, used in turn.
 std::string_view curve_colour(std::int32_t n);
+constexpr std::int32_t kPaletteSize = 8;
+// The line pattern curve n is drawn with: the pattern of its "dotted"
+// directive, else solid for curves 1 to 8 and a dash of their own for each
+// later round of the palette (dashed, dotted, dash-dot), so that 32 curves
+// never look alike.
+int curve_pattern(std::int32_t n, int pattern);
 
 // A vertex stream of one stretch of a curve, in pixels: vertices are written
 // to a tenth of a pixel, a repeated vertex is dropped, a stretch of one
@@ -38,12 +45,14 @@ class PolylineWriter {
 public:
     explicit PolylineWriter(TextFile& out) : out_(out) {}
     void set_colour(std::string_view colour) { colour_ = colour; }
+    void set_dot_radius(double r) { dot_radius_ = r; }
     void vertex(double x, double y);
     void finish();  // ends the stretch; the next vertex starts another
 
 private:
     TextFile& out_;
     std::string_view colour_;
+    double dot_radius_ = 2.5;
     std::int64_t count_ = 0;  // distinct vertices of the stretch so far
     long first_x_ = 0, first_y_ = 0, last_x_ = 0, last_y_ = 0;
     std::string text_;
@@ -78,19 +87,31 @@ private:
 
 struct LegendEntry {
     std::int32_t number = 0;
-    std::string name;
+    std::string name;  // UTF-8
     int pattern = 255;
 };
 
-// Writes the picture: begin() the document, the titles, the header's labels
-// and the frame; then the curves of a reading of the body (it is their
-// CurveSink); then finish() the legend and the end of the document.
+// How the curves are drawn: the kind of plot, the grid and the axes.
+struct PlotStyle {
+    PlotKind kind = PlotKind::kCurves;
+    std::int32_t grid_first = 0;  // of a polar plot: the first curve of its grid
+    bool grid = false;            // light lines at the ticks
+    bool log_x = false, log_y = false;
+};
+
+// Which curves of a reading are drawn: a polar plot's grid is drawn under
+// its data curves from a reading of its own.
+enum class CurvesDrawn { kAll, kGrid, kData };
+
 class SvgPlot : public CurveSink {
 public:
-    SvgPlot(TextFile& out, const Frame& frame, const PlotHeader& header);
+    SvgPlot(TextFile& out, const Frame& frame, const PlotHeader& header, const PlotStyle& style);
 
     void begin();
-    void finish(const std::vector<LegendEntry>& legend);
+    void draw_only(CurvesDrawn which) { drawn_ = which; }
+    // total: the number of curves the legend stands for; entries: the first
+    // of them (as many as the frame's legend shows).
+    void finish(const std::vector<LegendEntry>& legend, std::size_t total);
 
     void begin_curve(const CurveStart& curve) override;
     void point(double x, double y) override;
@@ -98,16 +119,26 @@ public:
 
 private:
     void write_titles();
+    void write_grid_lines();
     void write_frame();
-    void write_label(double x, double y, const std::string& text);
+    void write_legend(const std::vector<LegendEntry>& legend, std::size_t total);
+    // A text at a position in data values, kept inside the plot area.
+    void write_label(double x, double y, const std::string& text, bool grey);
     void end_stretch();
     void open_group();
+    void close_group();
+    // A position on the axes (the logarithm on a logarithmic one); false when
+    // the value has none.
+    bool on_axis(double& v, bool log) const;
 
     TextFile& out_;
     Frame frame_;
     const PlotHeader& header_;
+    PlotStyle style_;
+    CurvesDrawn drawn_ = CurvesDrawn::kAll;
     CurveStart curve_;
-    bool group_open_ = false;
+    bool skipped_ = false;  // the curve is not drawn in this reading
+    std::string group_;     // the attributes of the open group, empty when none is
     PolylineWriter polyline_;
     PixelRuns runs_;
 };

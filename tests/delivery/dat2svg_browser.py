@@ -3,7 +3,8 @@
 folder, draws a small file with a dotted line besides, renders every picture
 with headless chromium to PNG and checks the pixels where the frame and the
 solid curves must be drawn, the gaps of the dotted line, and the white
-background.
+background; in the polar plot the grid's pixels are grey and the data's
+coloured, and the arrows of an arrow field are coloured, all alike.
 
     dat2svg_browser.py BIN_DIR SOURCE_DIR [PNG_DIR]
 
@@ -99,7 +100,7 @@ class Picture:
         self.width = int(re.search(r'<svg [^>]*width="(\d+)"', text).group(1))
         self.height = int(re.search(r'<svg [^>]*height="(\d+)"', text).group(1))
         m = re.search(r'<rect x="([^"]+)" y="([^"]+)" width="([^"]+)" height="([^"]+)"', text)
-        self.frame = tuple(float(v) for v in m.groups())
+        self.frame = tuple(float(v) for v in m.groups()) if m else None  # a polar plot has none
         self.curves = []
         for line in text.splitlines():
             g = re.match(r'<g stroke="(#[0-9A-Fa-f]{6})"( stroke-dasharray="[^"]*")?', line)
@@ -137,12 +138,13 @@ def check(name, pixels, picture, failures):
     if distance(pixels[2][2], white) > 10:
         fail("the background at (2, 2) is %s, not white" % (pixels[2][2],))
     # The frame: dark along each of its four edges.
-    x, y, w, h = picture.frame
-    edges = [(x + w * k / 10, y) for k in range(1, 10)] + [(x + w * k / 10, y + h) for k in range(1, 10)]
-    edges += [(x, y + h * k / 10) for k in range(1, 10)] + [(x + w, y + h * k / 10) for k in range(1, 10)]
-    missing = [(round(ex), round(ey)) for ex, ey in edges if near(pixels, ex, ey, black) > 150]
-    if missing:
-        fail("the frame is not drawn at %s" % missing)
+    if picture.frame:
+        x, y, w, h = picture.frame
+        edges = [(x + w * k / 10, y) for k in range(1, 10)] + [(x + w * k / 10, y + h) for k in range(1, 10)]
+        edges += [(x, y + h * k / 10) for k in range(1, 10)] + [(x + w, y + h * k / 10) for k in range(1, 10)]
+        missing = [(round(ex), round(ey)) for ex, ey in edges if near(pixels, ex, ey, black) > 150]
+        if missing:
+            fail("the frame is not drawn at %s" % missing)
     # Solid curves: their colour at the middle of their longer segments (other
     # curves may cross a few of them).
     for number, curve in enumerate(picture.curves, 1):
@@ -154,6 +156,55 @@ def check(name, pixels, picture, failures):
         drawn = sum(near(pixels, mx, my, curve["colour"]) < 90 for mx, my in middles)
         if middles and drawn < 0.7 * len(middles):
             fail("curve %d has its colour at %d of %d places" % (number, drawn, len(middles)))
+
+
+def grey(pixel):
+    r, g, b = pixel
+    return max(r, g, b) - min(r, g, b) < 16 and 110 < r < 240
+
+
+def coloured(pixel):
+    return max(pixel) - min(pixel) > 70
+
+
+def middles(curve):
+    return [((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
+            for line in curve["lines"] for a, b in zip(line, line[1:])
+            if math.hypot(b[0] - a[0], b[1] - a[1]) >= 6]
+
+
+def share(pixels, places, test):
+    """The part of places with a pixel next to them that passes test."""
+    hits = 0
+    for x, y in places:
+        hits += any(test(pixels[int(y) + dy][int(x) + dx]) for dy in (-1, 0, 1) for dx in (-1, 0, 1)
+                    if 0 <= int(y) + dy < len(pixels) and 0 <= int(x) + dx < len(pixels[0]))
+    return hits / len(places) if places else 0
+
+
+def polar_check(pixels, picture, failures):
+    """The polar plot: grey grid lines, coloured data curves over them."""
+    grid = [c for c in picture.curves if len(set(c["colour"])) == 1 and c["colour"] != (0, 0, 0)]
+    data = [c for c in picture.curves if c not in grid]
+    grid_places = [m for c in grid for m in middles(c)]
+    data_places = [m for c in data for m in middles(c)]
+    if len(grid_places) < 36 or not data_places:
+        return failures.append("polar plot: %d grid and %d data places" % (len(grid_places), len(data_places)))
+    if share(pixels, grid_places, grey) < 0.8:
+        failures.append("polar plot: the grid is grey at %.0f %% of its places" % (100 * share(pixels, grid_places, grey)))
+    if share(pixels, data_places, coloured) < 0.8:
+        failures.append("polar plot: the data are coloured at %.0f %% of their places" %
+                        (100 * share(pixels, data_places, coloured)))
+
+
+def arrows_check(pixels, picture, failures):
+    """An arrow field: every arrow of one colour, drawn coloured."""
+    colours = {c["colour"] for c in picture.curves}
+    places = [m for c in picture.curves for m in middles(c)]
+    if len(colours) != 1 or len(places) < 20:
+        return failures.append("arrow field: colours %s, %d places" % (colours, len(places)))
+    if share(pixels, places, coloured) < 0.8:
+        failures.append("arrow field: coloured at %.0f %% of its places" % (100 * share(pixels, places, coloured)))
 
 
 def dotted_line_check(pixels, picture, failures):
@@ -203,6 +254,10 @@ def main():
             check(name, pixels, picture, failures)
             if name == "dotted.svg":
                 dotted_line_check(pixels, picture, failures)
+            if name == "polar_plot.svg":
+                polar_check(pixels, picture, failures)
+            if name.startswith("swirl_arrows"):
+                arrows_check(pixels, picture, failures)
             if keep:
                 os.makedirs(keep, exist_ok=True)
                 shutil.copy(png, keep)

@@ -38,7 +38,8 @@ inline const Program programs[] = {
     {"Install", "Install", nullptr, 0, "plot_install", true},
     {"Raw_Demo", "Raw_Demo", nullptr, 0, "raw_demo", false},
     {"Sweeper", "Sweeper [pathname]", "?", 0, "sweeper", false},
-    {"Dat2Svg", "Dat2Svg InFile [OutFile] [/e] [/s WIDTHxHEIGHT]", "", 1, "dat2svg", false},
+    {"Dat2Svg", "Dat2Svg InFile [OutFile] [/e] [/lx] [/ly] [/g] [/s WIDTHxHEIGHT]", "", 1,
+     "dat2svg", false},
     {"Dat2Csv", "Dat2Csv InFile [OutFile] [/t] [/w] [/c]", "", 1, "dat2csv", false},
 };
 

@@ -134,7 +134,7 @@ TEST(Dat2Svg, HelpWithoutParameters) {
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_NE(run.screen.find("\r\nProgram Dat2Svg: Draw a plot file as an SVG picture\r\n"),
               std::string::npos);
-    EXPECT_NE(run.screen.find("Dat2Svg InFile [OutFile] [/e] [/s WIDTHxHEIGHT]"),
+    EXPECT_NE(run.screen.find("Dat2Svg InFile [OutFile] [/e] [/lx] [/ly] [/g] [/s WIDTHxHEIGHT]"),
               std::string::npos);
 }
 
@@ -291,12 +291,22 @@ TEST(Dat2Svg, LabelsAtTheRightEndStayInsideTheFrame) {
     std::string origin = element("origin");
     ASSERT_FALSE(origin.empty());
     EXPECT_EQ(origin.find("text-anchor"), std::string::npos) << origin;
-    std::string wide = element(std::string(150, 'w'));
-    ASSERT_FALSE(wide.empty());
-    EXPECT_EQ(wide.find("text-anchor"), std::string::npos) << wide;
+    // Too long for the frame: shortened to its width, ending at its right.
+    auto texts = d.svg.texts();
+    auto wide = std::find_if(texts.begin(), texts.end(), [](const Svg::Text& t) {
+        return t.content.starts_with("www") && t.content.ends_with("…");
+    });
+    ASSERT_NE(wide, texts.end());
+    std::size_t characters = wide->content.size() - 2;  // the ellipsis is 3 bytes
+    EXPECT_LE(7.2 * static_cast<double>(characters), f.width);
+    EXPECT_GT(7.2 * static_cast<double>(characters), f.width - 3 * 7.2);
+    EXPECT_NEAR(wide->x, f.x + f.width, 0.1);
 }
 
-TEST(Dat2Svg, ALegendForTwoToNineteenCurves) {
+// The legend names every curve when there are two or more, in one or two
+// columns inside the picture, or as many as fit and "+ N more"; a picture too
+// small for it has none, and no size of the picture is negative.
+TEST(Dat2Svg, ALegendThatFitsThePicture) {
     auto scatter = [](int curves) {
         std::string f = std::to_string(curves) + "\n";
         for (int k = 1; k <= curves; ++k)
@@ -305,16 +315,37 @@ TEST(Dat2Svg, ALegendForTwoToNineteenCurves) {
     };
     struct Case {
         int curves;
-        std::size_t entries;
-    } cases[] = {{1, 0}, {2, 2}, {19, 19}, {20, 0}};
+        std::string size;
+        std::size_t entries;  // named in the legend
+        std::size_t more;     // in its "+ N more"
+    } cases[] = {
+        {1, "800x600", 0, 0},    {2, "800x600", 2, 0},   {19, "800x600", 19, 0},
+        {20, "800x600", 20, 0},  {19, "800x300", 19, 0}, {40, "800x300", 27, 13},
+        {40, "500x300", 13, 27}, {2, "200x150", 0, 0},   {19, "300x200", 0, 0},
+    };
     for (const Case& c : cases) {
-        auto d = draw(scatter(c.curves));
-        ASSERT_EQ(d.run.exit_code, 0) << c.curves << d.run.screen;
+        auto d = draw(scatter(c.curves), {"in", "/s", c.size});
+        std::string what = std::to_string(c.curves) + " at " + c.size;
+        ASSERT_EQ(d.run.exit_code, 0) << what << d.run.screen;
         EXPECT_EQ(d.svg.polylines().size(), static_cast<std::size_t>(c.curves));
+        int width = std::stoi(c.size), height = std::stoi(c.size.substr(4));
         std::size_t entries = 0;
         for (int k = 1; k <= c.curves; ++k)
-            entries += d.svg.find_text("curve " + std::to_string(k)).has_value();
-        EXPECT_EQ(entries, c.entries) << c.curves;
+            if (auto t = d.svg.find_text("curve " + std::to_string(k))) {
+                ++entries;
+                EXPECT_LE(t->x + 8 * 7.2, width) << what << " curve " << k;
+                EXPECT_LE(t->y, height) << what << " curve " << k;
+            }
+        EXPECT_EQ(entries, c.entries) << what;
+        auto more = d.svg.find_text("+ " + std::to_string(c.more) + " more");
+        EXPECT_EQ(more.has_value(), c.more > 0) << what;
+        if (more) {
+            EXPECT_LE(more->y, height) << what;
+        }
+        EXPECT_EQ(d.svg.count("=\"-"), 0u) << what;  // no negative size or position
+        auto f = d.svg.frame();
+        EXPECT_GT(f.width, 0.4 * width) << what;
+        EXPECT_GT(f.height, 0.2 * height) << what;
     }
     // The curve label names its curve in the legend.
     auto d = draw(three_curves);
@@ -786,13 +817,30 @@ TEST(Dat2Svg, TicksAtOneTwoFiveSteps) {
                  {1234, 8, 200}, {3e-7, 5, 1e-7}, {90, 3, 50}};
     for (const Case& c : cases)
         EXPECT_NEAR(nice_step(c.span, c.target), c.step, c.step * 1e-9) << c.span;
-    struct Text {
-        double value, step;
-        const char* text;
-    } texts[] = {{0, 0.1, "0"},      {0.30000000000000004, 0.1, "0.3"},
-                 {-2, 0.5, "-2.0"},  {1500, 500, "1500"},
-                 {2e7, 1e7, "2E+7"}, {2.5e-5, 5e-6, "2.5E-5"}};
-    for (const Text& t : texts) EXPECT_EQ(tick_text(t.value, t.step), t.text) << t.value;
+}
+
+// The labels of one axis are all in one form: fixed with the decimals of the
+// step, or mantissas to one power of ten shown once, or decades.
+TEST(Dat2Svg, OneNumberFormPerAxis) {
+    struct Case {
+        Axis axis;
+        std::vector<std::string> texts;
+        std::string exponent;
+    } cases[] = {
+        {{-0.05, 0.35, 0.1}, {"0.0", "0.1", "0.2", "0.3"}, ""},
+        {{-2.2, 1.1, 1}, {"-2", "-1", "0", "1"}, ""},
+        {{-1.2, 0.1, 0.5}, {"-1.0", "-0.5", "0.0"}, ""},
+        {{400, 2100, 500}, {"500", "1000", "1500", "2000"}, ""},
+        {{7.9e6, 1.21e7, 1e6}, {"0.8", "0.9", "1.0", "1.1", "1.2"}, "×10⁷"},
+        {{-1e-5, 6.5e-5, 2e-5}, {"0", "2", "4", "6"}, "×10⁻⁵"},
+        {{1.23456e7, 1.23458e7, 1e2}, {"1.23456", "1.23457", "1.23458"}, "×10⁷"},
+        {{-1, 2, 1, true}, {"10⁻¹", "10⁰", "10¹", "10²"}, ""},
+    };
+    for (const Case& c : cases) {
+        TickLabels labels = tick_labels(c.axis);
+        EXPECT_EQ(labels.texts, c.texts) << c.axis.lo;
+        EXPECT_EQ(labels.exponent_text, c.exponent) << c.axis.lo;
+    }
 }
 
 // A small picture has room for few ticks, but every axis still shows two
