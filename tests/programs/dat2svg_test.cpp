@@ -11,6 +11,7 @@
 #include <limits>
 #include <optional>
 #include <regex>
+#include <set>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -261,6 +262,16 @@ TEST(Dat2Svg, TitlesAndLabelsInPlaceAndEscaped) {
     EXPECT_EQ(xml_text("20 \xC2\xB0"
                        "C <3"),
               "20 °C &lt;3");  // UTF-8 as it is
+    // In a picture: a UTF-8 title, a code page 437 one (byte 255 the
+    // no-break space) and a UTF-8 legend name shortened by characters.
+    d =
+        draw(crlf("-1\nTemperatur in \xC2\xB0"
+                  "C\nDruck \xFD bar\xFF\n2\n-1\n0\n0\n\xC3\xA4" +
+                  std::string(40, 'x') + "\n2\ny\nn\n0\n0\n1\n1\n2\ny\nn\n0\n1\n1\n0\n"));
+    ASSERT_EQ(d.run.exit_code, 0) << d.run.screen;
+    EXPECT_TRUE(d.svg.find_text("Temperatur in °C"));
+    EXPECT_TRUE(d.svg.find_text("Druck ² bar\u00A0"));
+    EXPECT_TRUE(d.svg.find_text("ä" + std::string(26, 'x') + "…"));
 }
 
 // A label near the right end of the data would run across the frame (and
@@ -759,6 +770,185 @@ TEST(Dat2Svg, AFailedWriteLeavesNothingBehind) {
     EXPECT_EQ(files, 2u);
 }
 
+// A polar plot as Xy2Circ writes one: its grid of 36 radial lines and 3
+// circles is drawn first, thin and grey with grey labels, then the data
+// curves in colour, with a legend of the data curves alone and no frame.
+TEST(Dat2Svg, PolarPlotsOnTheirGrid) {
+    testkit::TempDir dir;
+    std::string points = "2\ny\nn\n";  // two curves of (angle, amplitude)
+    for (int curve = 1; curve <= 2; ++curve) {
+        if (curve == 2) points += "37\ny\nn\n";
+        for (int a = 0; a <= 360; a += 10)
+            points += std::to_string(a) + "\n" +
+                      std::to_string(0.2 + 0.8 * std::pow(std::cos(a * M_PI / 360), 2 * curve)) +
+                      "\n";
+    }
+    dir.write("points.dat", crlf(points.substr(0, 2) + "37\n" + points.substr(2)));
+    ASSERT_EQ(
+        testkit::run("Xy2Circ", {"points", "polar", "2", "-30", "3", "10", "/deg"}, "", dir.path())
+            .exit_code,
+        0);
+    ASSERT_EQ(testkit::run("Dat2Svg", {"polar"}, "", dir.path()).exit_code, 0);
+    Svg svg{dir.read("polar.svg")};
+    auto groups = svg.curve_groups();
+    ASSERT_EQ(groups.size(), 3u);
+    EXPECT_EQ(groups[0], "<g stroke=\"#C8C8C8\" stroke-width=\"0.8\">");  // first, thin
+    EXPECT_EQ(groups[1], "<g stroke=\"" + std::string(curve_colour(1)) + "\">");
+    EXPECT_NE(groups[2].find(std::string(curve_colour(2))), std::string::npos);
+    // The grid's 36 lines and 3 circles before the 2 data curves.
+    auto lines = svg.polylines();
+    ASSERT_EQ(lines.size(), 41u);
+    EXPECT_EQ(lines[0].size(), 2u);
+    EXPECT_GT(lines[40].size(), 10u);
+    for (const char* label : {"0", "90", "330", "-20.0", "0.0"}) {
+        std::size_t at = svg.text.find(">" + std::string(label) + "</text>");
+        ASSERT_NE(at, std::string::npos) << label;
+        EXPECT_NE(svg.text.rfind("<text", at), std::string::npos);
+        EXPECT_NE(svg.text.substr(svg.text.rfind("<text", at), at - svg.text.rfind("<text", at))
+                      .find("fill=\"#707070\""),
+                  std::string::npos)
+            << label;
+    }
+    EXPECT_TRUE(svg.find_text("curve 1"));
+    EXPECT_TRUE(svg.find_text("curve 2"));
+    EXPECT_FALSE(svg.find_text("curve 3"));
+    EXPECT_EQ(svg.count("<rect x="), 0u);     // no Cartesian frame, no ticks
+    EXPECT_EQ(svg.count("<path d=\"M"), 2u);  // the two legend lines
+    // One scale: the circle of radius 30 is as wide as it is high.
+    const auto& outer = lines[38];
+    double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
+    for (const Point& p : outer) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+    EXPECT_NEAR(right - left, bottom - top, 1.0);
+
+    // A grid with its last radial line and its circles cut off is no polar
+    // grid: the file is drawn as curves in a frame.
+    std::string file = dir.read("polar.dat");
+    const std::string radial = "\r\n2\r\ny\r\nn\r\n", records = "\r\n-2\r\n-3\r\n1";
+    std::size_t at = 0;
+    for (int k = 0; k < 36; ++k) at = file.find(radial, at + 1);
+    ASSERT_EQ(file.substr(0, 4), "41\r\n");
+    ASSERT_EQ(file.substr(at - records.size(), records.size()), records);
+    dir.write("cut.dat", "37" + file.substr(2, at - records.size() - 2) + "\r\n");
+    auto run = testkit::run("Dat2Svg", {"cut"}, "", dir.path());
+    ASSERT_EQ(run.exit_code, 0) << run.screen;
+    svg = {dir.read("cut.svg")};
+    EXPECT_EQ(svg.count("<rect x="), 1u);
+    EXPECT_EQ(svg.count("#C8C8C8"), 0u);
+    EXPECT_TRUE(svg.find_text("curve 37"));
+}
+
+// Vec_Grid's arrow fields: every arrow in one colour (a zero element a dot of
+// that colour), at one scale on both axes, without a legend.
+TEST(Dat2Svg, ArrowFieldsInOneColour) {
+    testkit::TempDir dir;
+    // A 2 x 2 matrix (square, so that Vec_Grid's arrows keep their lengths
+    // at one scale): real parts, then imaginary parts of each row.
+    dir.write("matrix.dat", crlf("4\n2\n1\n0\n0\n1\n-1\n0\n0\n0\n"));
+    ASSERT_EQ(testkit::run("Vec_Grid", {"matrix", "arrows"}, "", dir.path()).exit_code, 0);
+    ASSERT_EQ(testkit::run("Dat2Svg", {"arrows"}, "", dir.path()).exit_code, 0);
+    Svg svg{dir.read("arrows.svg")};
+    auto groups = svg.curve_groups();
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0], "<g stroke=\"" + std::string(curve_colour(1)) + "\">");
+    auto lines = svg.polylines();  // (1, 0), (0, 1), (-1, 0), and a dot for 0
+    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(svg.dots().size(), 1u);
+    EXPECT_NE(svg.text.find("<circle cx=\""), std::string::npos);
+    EXPECT_NE(svg.text.find("fill=\"" + std::string(curve_colour(1)) + "\""), std::string::npos);
+    EXPECT_FALSE(svg.find_text("curve 1"));
+    // The arrows (1, 0), (0, 1), (-1, 0) are equally long in pixels.
+    auto length = [](const std::vector<Point>& arrow) {
+        return std::hypot(arrow[1].x - arrow[0].x, arrow[1].y - arrow[0].y);
+    };
+    EXPECT_NEAR(length(lines[0]), length(lines[1]), 0.3);
+    EXPECT_NEAR(length(lines[0]), length(lines[2]), 0.3);
+    // Five points that are no arrow: curves in their own colours.
+    Drawing d =
+        draw(crlf("2\n5\ny\nn\n0\n0\n1\n1\n2\n0\n3\n1\n4\n0\n"
+                  "5\ny\nn\n0\n1\n1\n2\n2\n1\n3\n2\n4\n1\n"));
+    EXPECT_EQ(d.svg.curve_groups().size(), 2u);
+    EXPECT_TRUE(d.svg.find_text("curve 2"));
+}
+
+// Logarithmic axes: decades as powers of ten, values at or below zero left
+// out with one warning, a line broken there.
+TEST(Dat2Svg, LogarithmicAxes) {
+    Drawing d = draw(crlf("1\n6\n0.5\n5\n0\n50\n500\n-3\n"), {"in", "/LY"});
+    ASSERT_EQ(d.run.exit_code, 0);
+    EXPECT_EQ(d.run.screen,
+              "Warning: 2 values at or below zero are left out of the logarithmic axis.\r\n");
+    auto f = d.svg.frame();
+    std::vector<std::string> y_ticks;
+    for (const auto& t : d.svg.texts())
+        if (t.x < f.x) y_ticks.push_back(t.content);
+    EXPECT_EQ(y_ticks, (std::vector<std::string>{"10⁻¹", "10⁰", "10¹", "10²", "10³"}));
+    auto lines = d.svg.polylines();
+    ASSERT_EQ(lines.size(), 2u);  // 0.5 and 5, then 50 and 500
+    auto decade = [&](const std::string& tick) { return d.svg.find_text(tick)->y; };
+    double per_decade = decade("10¹") - decade("10²");
+    EXPECT_NEAR(decade("10²") - decade("10³"), per_decade, 0.15);
+    EXPECT_NEAR(lines[0][1].y, decade("10⁰") - 4 - 0.699 * per_decade, 0.3);
+
+    // Both axes: a scatter curve along y = x.
+    d = draw(crlf("1\n3\ny\nn\n1\n1\n100\n100\n10000\n10000\n"), {"in", "/lx", "/ly"});
+    ASSERT_EQ(d.run.exit_code, 0);
+    EXPECT_EQ(d.run.screen, "");
+    ASSERT_EQ(d.svg.polylines().size(), 1u);
+    auto p = d.svg.polylines()[0];
+    ASSERT_EQ(p.size(), 3u);
+    EXPECT_NEAR(p[1].x - p[0].x, p[2].x - p[1].x, 0.15);
+    EXPECT_NEAR(p[1].y - p[0].y, p[2].y - p[1].y, 0.15);
+    EXPECT_TRUE(d.svg.find_text("10⁴"));
+}
+
+// /g: light lines at every tick, under the curves; none without it.
+TEST(Dat2Svg, GridLinesOnRequest) {
+    Drawing d = draw(three_curves, {"in", "/g"});
+    ASSERT_EQ(d.run.exit_code, 0);
+    std::size_t at = d.svg.text.find("stroke=\"#E2E2E2\"");
+    ASSERT_NE(at, std::string::npos);
+    std::string path = d.svg.text.substr(d.svg.text.rfind("<path", at), at);
+    path = path.substr(0, path.find('>'));
+    // Six ticks 0 to 10 on each axis: a vertical and a horizontal line each.
+    EXPECT_EQ(std::count(path.begin(), path.end(), 'V'), 6);
+    EXPECT_EQ(std::count(path.begin(), path.end(), 'H'), 6);
+    EXPECT_LT(at, d.svg.text.find("<g stroke="));
+    EXPECT_EQ(draw(three_curves).svg.count("#E2E2E2"), 0u);
+}
+
+// The palette: eight colours, each at least 3:1 against white; with the
+// dashes of the later rounds, 32 curves are drawn in 32 different ways, and
+// a curve's own pattern is kept.
+TEST(Dat2Svg, PaletteContrastAndRounds) {
+    auto luminance = [](std::string_view hex) {
+        double sum = 0;
+        const double weight[] = {0.2126, 0.7152, 0.0722};
+        for (int i = 0; i < 3; ++i) {
+            double c = std::stoi(std::string(hex.substr(1 + 2 * i, 2)), nullptr, 16) / 255.0;
+            c = c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+            sum += weight[i] * c;
+        }
+        return sum;
+    };
+    std::set<std::string_view> colours;
+    for (std::int32_t n = 1; n <= kPaletteSize; ++n) {
+        double contrast = 1.05 / (luminance(curve_colour(n)) + 0.05);
+        EXPECT_GE(contrast, 3.0) << curve_colour(n);
+        colours.insert(curve_colour(n));
+    }
+    EXPECT_EQ(colours.size(), 8u);
+    std::set<std::pair<std::string_view, int>> looks;
+    for (std::int32_t n = 1; n <= 32; ++n) looks.insert({curve_colour(n), curve_pattern(n, 255)});
+    EXPECT_EQ(looks.size(), 32u);
+    EXPECT_EQ(curve_pattern(9, 170), 170);
+    EXPECT_EQ(curve_pattern(1, 255), 255);
+}
+
 // Values near the ends of the double range: each is drawn inside the frame,
 // in a range with at least two ticks of finite values.
 // in a range whose ticks are finite numbers on both sides of it.
@@ -841,6 +1031,19 @@ TEST(Dat2Svg, OneNumberFormPerAxis) {
         EXPECT_EQ(labels.texts, c.texts) << c.axis.lo;
         EXPECT_EQ(labels.exponent_text, c.exponent) << c.axis.lo;
     }
+    // In a picture: the y axis from 8 to 12 million, in one form, and the
+    // power of ten once.
+    Drawing d = draw(crlf("1\n3\n8000000\n10000000\n12000000\n"));
+    ASSERT_EQ(d.run.exit_code, 0);
+    auto f = d.svg.frame();
+    std::size_t y_ticks = 0;
+    for (const auto& t : d.svg.texts())
+        if (t.x < f.x) {
+            ++y_ticks;
+            EXPECT_TRUE(std::regex_match(t.content, std::regex("[0-9]\\.[0-9]+"))) << t.content;
+        }
+    EXPECT_GE(y_ticks, 2u);
+    EXPECT_EQ(d.svg.count(">×10⁷<"), 1u);
 }
 
 // A small picture has room for few ticks, but every axis still shows two
