@@ -56,13 +56,6 @@ Axis decades(const Range& r) {
     return a;
 }
 
-// Widens the axis about its middle to twice the given half span.
-void widen(Axis& a, double half) {
-    double middle = a.lo * 0.5 + a.hi * 0.5;
-    a.lo = finite_end(middle - half);
-    a.hi = finite_end(middle + half);
-}
-
 // The next smaller step of 1, 2 or 5 times a power of ten.
 double finer_step(double step) {
     double power = std::pow(10.0, std::floor(std::log10(step) + 1e-9));
@@ -173,30 +166,31 @@ Frame make_frame(const Range& x, const Range& y, const FrameLayout& layout) {
     if (f.bottom - f.top < 0.25 * layout.height)  // titles of a small picture
         f.top = std::round(f.bottom - 0.25 * layout.height) + 0.5;
     // The left margin fits the y tick labels, which depend on the height of
-    // the area only, unless one scale on both axes widens the y axis with the
-    // width: then a second round fits the labels of the widened axis.
+    // the area; the legend takes its room at the right.
+    f.x = x_axis;
     f.y = y_axis;
-    for (int round = 0; round < 2; ++round) {
-        f.x = x_axis;
-        double h = f.bottom - f.top;
-        if (!layout.equal_scale || round == 0) {
-            f.y.step = axis_step(f.y, h / 60);
-        }
-        double label_column = layout.scales ? s.tick_length() + 4 * s.scale +
-                                                  widest(tick_labels(f.y).texts, s.tick_font())
-                                            : 0;
-        f.left =
-            std::round(std::min(s.margin() + label_column, kMostLeftMargin * layout.width)) + 0.5;
-        f.right = std::round(layout.width - s.margin()) + 0.5;
-        f.legend = place_legend(f, layout.legend);
-        if (!layout.equal_scale) break;
-        double w = f.right - f.left;
-        f.y = y_axis;
+    f.y.step = axis_step(f.y, (f.bottom - f.top) / 60);
+    double label_column = layout.scales ? s.tick_length() + 4 * s.scale +
+                                              widest(tick_labels(f.y).texts, s.tick_font())
+                                        : 0;
+    f.left = std::round(std::min(s.margin() + label_column, kMostLeftMargin * layout.width)) + 0.5;
+    f.right = std::round(layout.width - s.margin()) + 0.5;
+    f.legend = place_legend(f, layout.legend);
+    if (layout.equal_scale) {
+        // The area shrinks about its middle to the axis that needs more
+        // units per pixel, so that the data fill it at one scale.
+        double w = f.right - f.left, h = f.bottom - f.top;
         double half_units_per_pixel =
             std::max(half_span(f.x.lo, f.x.hi) / w, half_span(f.y.lo, f.y.hi) / h);
-        widen(f.x, half_units_per_pixel * w);
-        widen(f.y, half_units_per_pixel * h);
-        f.y.step = axis_step(f.y, h / 60);
+        double cut_x = std::floor((w - half_span(f.x.lo, f.x.hi) / half_units_per_pixel) / 2),
+               cut_y = std::floor((h - half_span(f.y.lo, f.y.hi) / half_units_per_pixel) / 2);
+        f.left += cut_x;
+        f.right -= cut_x;
+        f.top += cut_y;
+        f.bottom -= cut_y;
+        f.legend.x -= cut_x;
+        f.legend.y += cut_y;
+        f.y.step = axis_step(f.y, (f.bottom - f.top) / 60);
     }
     f.x.step = axis_step(f.x, (f.right - f.left) / 90);
     f.x_scale = (f.right - f.left) / half_span(f.x.lo, f.x.hi);

@@ -362,28 +362,32 @@ void SvgPlot::begin_curve(const CurveStart& curve) {
     polyline_.set_colour(grid                               ? kGridColour
                          : style_.kind == PlotKind::kArrows ? curve_colour(1)
                                                             : curve_colour(curve.number));
+    const Sizes& s = frame_.sizes;
+    if (grid)
+        wanted_group_ = "stroke=\"" + std::string(kGridColour) + "\"" +
+                        attribute("stroke-width", 0.8 * s.scale);
+    else if (style_.kind == PlotKind::kArrows)
+        wanted_group_ = "stroke=\"" + std::string(curve_colour(1)) + "\"";
+    else
+        wanted_group_ = "stroke=\"" + std::string(curve_colour(curve.number)) + "\"" +
+                        dash_attributes(curve_pattern(curve.number, curve.pattern), s.dash_unit());
+    in_group_ = false;
 }
 
 // Curves drawn alike share a group, written with the first point or label
 // of the first of them, so that curves with nothing to draw leave nothing.
 void SvgPlot::open_group() {
-    std::string attributes;
-    const Sizes& s = frame_.sizes;
-    if (style_.kind == PlotKind::kPolar && curve_.number >= style_.grid_first)
-        attributes = "stroke=\"" + std::string(kGridColour) + "\"" +
-                     attribute("stroke-width", 0.8 * s.scale);
-    else if (style_.kind == PlotKind::kArrows)
-        attributes = "stroke=\"" + std::string(curve_colour(1)) + "\"";
-    else
-        attributes = "stroke=\"" + std::string(curve_colour(curve_.number)) + "\"" +
-                     dash_attributes(curve_pattern(curve_.number, curve_.pattern), s.dash_unit());
-    if (attributes == group_) return;
+    if (in_group_) return;
+    in_group_ = true;
+    if (wanted_group_ == group_) return;
     close_group();
-    group_ = attributes;
+    in_group_ = true;
+    group_ = wanted_group_;
     out_.write_line("<g " + group_ + ">");
 }
 
 void SvgPlot::close_group() {
+    in_group_ = false;
     if (group_.empty()) return;
     out_.write_line("</g>");
     group_.clear();
@@ -393,7 +397,7 @@ void SvgPlot::point(double x, double y) {
     if (skipped_) return;
     if (!on_axis(x, style_.log_x) || !on_axis(y, style_.log_y))
         return end_stretch();  // the line is broken here
-    open_group();
+    if (!in_group_) open_group();
     runs_.add(frame_.px(x), frame_.py(y));
 }
 

@@ -137,8 +137,10 @@ private:
     PlotStyle style_;
     CurvesDrawn drawn_ = CurvesDrawn::kAll;
     CurveStart curve_;
-    bool skipped_ = false;  // the curve is not drawn in this reading
-    std::string group_;     // the attributes of the open group, empty when none is
+    bool skipped_ = false;      // the curve is not drawn in this reading
+    std::string group_;         // the attributes of the open group, empty when none is
+    std::string wanted_group_;  // those of the curve's group
+    bool in_group_ = false;     // the curve's group is open
     PolylineWriter polyline_;
     PixelRuns runs_;
 };
