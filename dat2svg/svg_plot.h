@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "dat2svg/frame.h"
-#include "plot_reader.h"
 #include "dat2svg/shapes.h"
+#include "plot_reader.h"
 
 class TextFile;
 
