@@ -107,7 +107,8 @@ Pairing read_pairing() {
 int main(int argc, char** argv) {
     answer_help_and_version(argc, argv, "Col2Xy", {kHelpPage1, kHelpPage2}, kUsage);
     start_program(argc, argv, show_help, 2);
-    TextFile input, output;
+    TextFile input;
+    ReplacementFile output;
     open_input_and_output(input, output);
 
     Pairing pairing = read_pairing();
@@ -125,10 +126,10 @@ int main(int argc, char** argv) {
         end_with_error(
             "Error: no row of the input file holds two numbers, so no data set can be formed.");
 
-    output.write_line(format_integer(pairing.sets(table.width)));
-    write_sets(input, table, pairing, output);
+    output.file().write_line(format_integer(pairing.sets(table.width)));
+    write_sets(input, table, pairing, output.file());
 
-    output.close();
+    output.commit();
     input.close();
     end_program(0);
 }

@@ -16,12 +16,11 @@ void get_input_and_output_names(std::string& input_name, std::string& output_nam
     default_extension(output_name, ".dat");
 }
 
-void open_input_and_output(TextFile& input, TextFile& output) {
+void open_input_and_output(TextFile& input, ReplacementFile& output) {
     std::string input_name, output_name;
     get_input_and_output_names(input_name, output_name);
     refuse_same_file(input_name, output_name);
     input.assign(input_name);
-    output.assign(output_name);
     input.reset();
-    output.rewrite();
+    output.create(output_name);
 }

@@ -16,5 +16,6 @@ void refuse_same_file(const std::string& input, const std::string& output);
 void get_input_and_output_names(std::string& input_name, std::string& output_name);
 
 // The input and output files of a converter: their names as above, the same
-// file refused, then the input opened for reading and the output created.
-void open_input_and_output(TextFile& input, TextFile& output);
+// file refused, then the input opened for reading and the output begun; it
+// takes its name when the converter commits it.
+void open_input_and_output(TextFile& input, ReplacementFile& output);

@@ -30,10 +30,9 @@ Lines header_bat(const Settings& s, std::string_view header_file) {
 }
 
 void write_file(const std::string& name, const Lines& lines) {
-    TextFile file(name);
-    file.rewrite();
-    for (const std::string& line : lines) file.write_line(line);
-    file.close();
+    ReplacementFile file(name);
+    for (const std::string& line : lines) file.file().write_line(line);
+    file.commit();
 }
 
 }  // namespace

@@ -67,17 +67,18 @@ std::string ask_format() {
 int main(int argc, char** argv) {
     answer_help_and_version(argc, argv, "ListCols", {kHelpText}, kUsage);
     start_program(argc, argv, show_help);
-    TextFile input, output;
+    TextFile input;
+    ReplacementFile output;
     open_input_and_output(input, output);
 
     FormatTable format;
     format.fill(ask_format());
 
     PlotHeader header = read_new_header(input);
-    write_header(output, header);
-    write_table(input, header, format, output);
+    write_header(output.file(), header);
+    write_table(input, header, format, output.file());
 
-    output.close();
+    output.commit();
     input.close();
     end_program(0);
 }

@@ -54,14 +54,14 @@ int main(int argc, char** argv) {
     get_input_and_output_names(input_name, output_name);
     refuse_same_file(input_name, output_name);
 
-    TextFile input(input_name), output(output_name);
+    TextFile input(input_name);
     input.reset();
-    output.rewrite();
+    ReplacementFile output(output_name);
     PlotHeader header = read_new_header(input);
     edit_labels(header);
-    write_header(output, header);
-    copy_body(input, output);
-    output.close();
+    write_header(output.file(), header);
+    copy_body(input, output.file());
+    output.commit();
     input.close();
     restore_screen();
     end_program(0);

@@ -39,8 +39,8 @@ int main(int argc, char** argv) {
 
     // TextFile writes the bytes it is given as they are; only end_line adds
     // CR LF.
-    TextFile file("Raw_Demo.dat");
-    file.rewrite();
+    ReplacementFile output("Raw_Demo.dat");
+    TextFile& file = output.file();
     file.write(binary_record(flag));
     file.write(binary_text_records(title_1));
     file.write(binary_text_records(title_2));
@@ -49,6 +49,6 @@ int main(int argc, char** argv) {
     for (long i = 1; i <= std::lround(line_count); ++i)
         for (long j = 1; j <= std::lround(point_count); ++j)
             file.write(binary_record(static_cast<float>(1.0L * i / j)));
-    file.close();
+    output.commit();
     end_program(0);
 }

@@ -114,12 +114,13 @@ int main(int argc, char** argv) {
 
     // An input that cannot be opened is reported when its header is read;
     // the output is then not created.
-    TextFile input(input_name), output(output_name);
+    TextFile input(input_name);
+    ReplacementFile output;
     {
         io::Unchecked quiet;
         input.reset();
     }
-    if (io::remembered() == 0) output.rewrite();
+    if (io::remembered() == 0) output.create(output_name);
     PlotHeader header = read_new_header(input);
     const MatrixShape shape{header.line_count, header.point_count};
     if (shape.lines % 2 != 0)
@@ -143,10 +144,10 @@ int main(int argc, char** argv) {
     read_header(input, header);
     header.line_count = static_cast<std::int32_t>(std::int64_t{shape.lines} * shape.columns / 2);
     header.point_count = 5;
-    write_header(output, header);
-    write_arrows(input, shape, scale, decibels, output);
+    write_header(output.file(), header);
+    write_arrows(input, shape, scale, decibels, output.file());
 
-    output.close();
+    output.commit();
     input.close();
     end_program(0);
 }

@@ -98,11 +98,11 @@ int main(int argc, char** argv) {
     refuse_same_file(input_name, output_name);
     if (file_exists(output_name)) ask_overwrite(output_name);
 
-    TextFile input(input_name), output(output_name);
+    TextFile input(input_name);
     input.reset();
-    output.rewrite();
-    convert_to_polar(input, output, plot);
-    output.close();
+    ReplacementFile output(output_name);
+    convert_to_polar(input, output.file(), plot);
+    output.commit();
     input.close();
     end_program(0);
 }

@@ -69,10 +69,6 @@ int write_in_place(const FileAt& file, const std::uint8_t* data, std::size_t cou
     return write_and_close(fd, file.name, data, count);
 }
 
-int write_file(const std::string& name, const std::uint8_t* data, std::size_t count) {
-    return write_in_place(FileAt{here, name}, data, count);
-}
-
 int delete_file(const FileAt& file) {
     return ::unlinkat(file.dir, file.name.c_str(), 0) == 0
                ? 0

@@ -28,16 +28,14 @@ struct FileAt {
 int read_file(const std::string& name, std::uint8_t* buffer, std::size_t capacity,
               std::size_t& count);
 
-// Creates name (an existing file is emptied) and writes the count bytes of
-// data into it. The result is 0 only when every byte was written and the file
-// was closed without error.
-int write_file(const std::string& name, const std::uint8_t* data, std::size_t count);
-
 // Deletes the file name.
 int delete_file(const std::string& name);
 
 // The same for a file inside a directory handle.
 int read_file(const FileAt& file, std::uint8_t* buffer, std::size_t capacity, std::size_t& count);
+// Creates file (an existing one is emptied) and writes the count bytes of
+// data into it. The result is 0 only when every byte was written and the file
+// was closed without error.
 int write_in_place(const FileAt& file, const std::uint8_t* data, std::size_t count);
 int delete_file(const FileAt& file);
 

@@ -83,9 +83,41 @@ void discard(NewFile& file) {
     untrack(file);
 }
 
-void take_permissions(int fd, const struct stat* old) {
-    ::fchmod(fd, old ? old->st_mode & 07777 : new_file_mode());
+int place(int dir, const std::string& name, Place& where) {
+    static const uid_t user = geteuid();
+    where = Place{name};
+    struct stat st;
+    // Each link is followed from the directory it stands in, as opening the
+    // name would; a new file is made where the last one leads.
+    for (int links = 0;; ++links) {
+        if (fstatat(dir, where.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return errno == ENOENT ? 0 : dos::error_from_errno(errno, where.name);
+        if (!S_ISLNK(st.st_mode)) break;
+        if (links == 40) return dos::error_from_errno(ELOOP, name);
+        std::string target(static_cast<std::size_t>(st.st_size) + 256, '\0');
+        ssize_t n = ::readlinkat(dir, where.name.c_str(), target.data(), target.size());
+        if (n < 0) return dos::error_from_errno(errno, where.name);
+        target.resize(static_cast<std::size_t>(n));
+        where.name = target.starts_with('/') ? target : dir::directory_part(where.name) + target;
+    }
+    if (S_ISDIR(st.st_mode)) return dos::kAccessDenied;
+    where.existing = true;
+    where.mode = st.st_mode & 07777;
+    where.in_place = !S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_uid != user;
+    if (where.in_place) return 0;
+    int fd;
+    do fd = ::openat(dir, where.name.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) return dos::error_from_errno(errno, where.name);
+    ::close(fd);
+    return 0;
 }
+
+void take_permissions(int fd, const Place& where) {
+    ::fchmod(fd, where.existing ? where.mode : new_file_mode());
+}
+
+std::string hidden_stem(const std::string& name) { return dir::directory_part(name) + ".new-"; }
 
 bool exchange(const NewFile& file, int dir, const std::string& name) {
     return ::renameat2(file.dir, file.name.c_str(), dir, name.c_str(), RENAME_EXCHANGE) == 0;
@@ -134,29 +166,17 @@ void drop_spare() {
 
 }  // namespace
 
-int replace_file(const FileAt& file, const std::uint8_t* data, std::size_t count) {
-    // An existing file must take writing, as it would written in place; its
-    // permissions go over to the new file. One that the new file could not
-    // stand for (a link, a file with more names or of another owner, no plain
-    // file) is written in place.
-    static const uid_t user = geteuid();
-    bool existing = false;
-    struct stat st;
-    if (fstatat(file.dir, file.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-        if (!S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_uid != user)
-            return write_in_place(file, data, count);
-        int fd;
-        do fd = ::openat(file.dir, file.name.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        while (fd < 0 && errno == EINTR);
-        if (fd < 0) return dos::error_from_errno(errno, file.name);
-        ::close(fd);
-        existing = true;
-    }
+int replace_file(const FileAt& output, const std::uint8_t* data, std::size_t count) {
+    replacement::Place where;
+    if (int error = replacement::place(output.dir, output.name, where)) return error;
+    const FileAt file{output.dir, where.name};
+    if (where.in_place) return write_in_place(file, data, count);
+    const bool existing = where.existing;
 
     // The new contents go to a hidden file beside the old one: the spare when
     // it is in the same directory, else a new one.
     const std::string beside = dir::directory_part(file.name);
-    struct stat place;
+    struct stat place;  // of the directory
     if (fstatat(file.dir, beside.empty() ? "." : beside.c_str(), &place, 0) != 0)
         return dos::error_from_errno(errno, file.name);
     int fd = -1;
@@ -171,7 +191,7 @@ int replace_file(const FileAt& file, const std::uint8_t* data, std::size_t count
     replacement::NewFile made;
     if (!reused) {
         drop_spare();
-        fd = replacement::create(file.dir, beside + ".new-", made);
+        fd = replacement::create(file.dir, replacement::hidden_stem(file.name), made);
         // A directory that takes no new file still lets an existing one be
         // written over.
         if (fd < 0 && existing && (errno == EACCES || errno == EPERM || errno == EROFS))
@@ -179,7 +199,7 @@ int replace_file(const FileAt& file, const std::uint8_t* data, std::size_t count
         if (fd < 0) return dos::error_from_errno(errno, file.name);
     }
     replacement::NewFile& temporary = reused ? spare.file : made;
-    if (reused || existing) replacement::take_permissions(fd, existing ? &st : nullptr);
+    if (reused || existing) replacement::take_permissions(fd, where);
     int result = write_and_close(fd, file.name, data, count, reused);
     if (result != 0) {
         replacement::discard(temporary);
@@ -216,40 +236,46 @@ int replace_file(const FileAt& file, const std::uint8_t* data, std::size_t count
 
 }  // namespace binary
 
-ReplacementFile::ReplacementFile(std::string name) : name_(std::move(name)) {
-    if (io::remembered()) {
-        io::check("creating " + name_);
-        return;
-    }
+void ReplacementFile::create(std::string name) {
+    discard();
+    name_ = std::move(name);
+    if (io::remembered()) return io::check("creating " + name_);
     // A directory of that name would only refuse the rename at the end, after
     // the whole file was written: it is refused at once, as creating a file of
     // a directory's name is.
-    struct stat st;
-    bool exists = ::stat(name_.c_str(), &st) == 0;
-    if (exists && S_ISDIR(st.st_mode)) {
-        io::fail(dos::kAccessDenied);
-        io::check("creating " + name_);
-        return;
+    replacement::Place where;
+    if (int error = replacement::place(binary::here, name_, where)) {
+        io::fail(error);
+        return io::check("creating " + name_);
     }
-    const std::string beside = dir::directory_part(name_);
-    int fd = replacement::create(binary::here, beside + "." + name_.substr(beside.size()) + ".",
-                                 new_file_);
-    if (fd >= 0 && new_file_.slot < 0) {  // cannot be kept track of
-        ::close(fd);
-        replacement::discard(new_file_);
-        fd = -1;
-        errno = EMFILE;
+    file_.report_as(name_);
+    int fd = -1;
+    if (!where.in_place) {
+        fd = replacement::create(binary::here, replacement::hidden_stem(where.name), new_file_);
+        if (fd >= 0 && new_file_.slot < 0) {  // cannot be kept track of
+            ::close(fd);
+            replacement::discard(new_file_);
+            fd = -1;
+            errno = EMFILE;
+        }
+        // A directory that takes no new file still lets an existing one be
+        // written over.
+        if (fd < 0 && where.existing && (errno == EACCES || errno == EPERM || errno == EROFS))
+            where.in_place = true;
+    }
+    if (where.in_place) {
+        file_.assign(where.name);
+        return file_.rewrite();
     }
     if (fd < 0) {
         io::fail(dos::error_from_errno(errno, name_));
-        io::check("creating " + name_);
-        return;
+        return io::check("creating " + name_);
     }
-    replacement::take_permissions(fd, exists ? &st : nullptr);
+    replacement::take_permissions(fd, where);
     ::close(fd);
     pending_ = true;
+    target_ = where.name;
     file_.assign(new_file_.name);
-    file_.report_as(name_);
     file_.rewrite();
 }
 
@@ -266,10 +292,10 @@ void ReplacementFile::discard() {
 }
 
 void ReplacementFile::commit() {
-    if (!pending_) return;
     file_.close();
+    if (!pending_) return;
     pending_ = false;
-    if (int error = replacement::rename_over(new_file_, binary::here, name_)) {
+    if (int error = replacement::rename_over(new_file_, binary::here, target_)) {
         io::fail(dos::error_from_errno(error, name_, true));
         io::check("writing " + name_);
     }

@@ -134,8 +134,6 @@ void write_raw(const char* data, long size) {
 
 void add_restore_hook(RestoreHook hook) { hooks.add(hook); }
 
-void add_fatal_signal_hook(SignalHook hook) { signal_hooks.add(hook); }
-
 void restore() {
     run_hooks(false);
     leave_raw();
@@ -156,8 +154,38 @@ void resume() {
     run_hooks(true);
 }
 
-void install_signal_handlers() {
+namespace {
+
+// Every signal that ends the program runs the fatal-signal hooks first. INT,
+// TERM, HUP and QUIT are always taken; each other one only while it has its
+// default action, so that one ignored by whoever started the program (a
+// pipe's SIGPIPE, say) or caught by a sanitizer stays so.
+void install_fatal_signal_handlers() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
     for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) signal(sig, on_fatal_signal);
+    auto take_unless_set = [](int sig) {
+        struct sigaction old {};
+        if (sigaction(sig, nullptr, &old) == 0 && !(old.sa_flags & SA_SIGINFO) &&
+            old.sa_handler == SIG_DFL)
+            signal(sig, on_fatal_signal);
+    };
+    for (int sig : {SIGALRM, SIGUSR1, SIGUSR2, SIGPIPE, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO, SIGPWR,
+                    SIGSTKFLT, SIGSYS, SIGTRAP, SIGABRT, SIGILL, SIGFPE, SIGSEGV, SIGBUS})
+        take_unless_set(sig);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) take_unless_set(sig);
+}
+
+}  // namespace
+
+void add_fatal_signal_hook(SignalHook hook) {
+    signal_hooks.add(hook);
+    install_fatal_signal_handlers();
+}
+
+void install_signal_handlers() {
+    install_fatal_signal_handlers();
     signal(SIGTSTP, on_suspend);
     signal(SIGCONT, on_continue);
 }

@@ -32,9 +32,11 @@ void restore();
 void suspend();
 void resume();
 
-// Work that must still be done when a signal (INT, TERM, HUP, QUIT) ends the
-// program, such as deleting unfinished files; it runs in the signal handler,
-// so it may only make async-signal-safe calls.
+// Work that must still be done when a signal ends the program (INT, TERM,
+// HUP, QUIT, and every other whose default action ends it: PIPE, ALRM, USR1,
+// XCPU, ...), such as deleting unfinished files; it runs in the signal
+// handler, so it may only make async-signal-safe calls. Adding one installs
+// the handlers of those signals.
 using SignalHook = void (*)();
 void add_fatal_signal_hook(SignalHook hook);
 // The size of the terminal on standard output, read again after each change
@@ -44,8 +46,8 @@ bool size(int& columns, int& rows);
 // True once after each change of the terminal's size.
 bool take_resize();
 
-// Installs the signal handlers (INT, TERM, HUP, QUIT, TSTP, CONT). Called once
-// at program start; safe to call again.
+// Installs the signal handlers (the signals that end the program, TSTP,
+// CONT). Called once at program start; safe to call again.
 void install_signal_handlers();
 
 }  // namespace term

@@ -72,7 +72,8 @@ int main(int argc, char** argv) {
     if (!written)
         end_with_error("Error: screen size = " + std::to_string(decoded.screen_size) +
                        " is not known.");
-    if (binary::write_file(picture_name, picture.data(), *written) != 0)
+    if (binary::replace_file(binary::FileAt{binary::here, picture_name}, picture.data(),
+                             *written) != 0)
         end_with_error("Error: " + picture_name + " could not be written.");
     end_program(0);
 }

@@ -234,7 +234,7 @@ TEST(ReplacementFile, TheNameHoldsTheOldOrTheWholeNewFile) {
         EXPECT_EQ(dir.read("a.svg"), "old");
         auto names = names_in(dir.path());
         ASSERT_EQ(names.size(), 2u);
-        EXPECT_TRUE(names[0].starts_with(".a.svg.")) << names[0];
+        EXPECT_TRUE(names[0].starts_with(".new-")) << names[0];
         EXPECT_EQ(names[1], "a.svg");
         r.commit();
     }

@@ -159,8 +159,7 @@ TEST(Col2Xy, IndicatorErrors) {
         auto r = convert(crlf("1 2 3 4 5 6\n7 8 9 10 11 12\n"), c.indicators);
         EXPECT_EQ(r.run.exit_code, 1);
         EXPECT_EQ(r.run.screen, c.screen);
-        EXPECT_TRUE(r.output_exists);
-        EXPECT_EQ(r.output, "");
+        EXPECT_FALSE(r.output_exists);
     }
 }
 
@@ -207,8 +206,7 @@ TEST(Col2Xy, TablesWithoutTwoNumbersInARowAreRefused) {
         EXPECT_EQ(
             r.run.screen,
             "Error: no row of the input file holds two numbers, so no data set can be formed.\r\n");
-        EXPECT_TRUE(r.output_exists);
-        EXPECT_EQ(r.output, "");
+        EXPECT_FALSE(r.output_exists);
     }
 }
 

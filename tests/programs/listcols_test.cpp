@@ -245,13 +245,13 @@ TEST(ListCols, FewRowsOfManyColumns) {
         {"1\n2\n3\n1e36\n5\n6\n", 0,
          "  1.0        3.000        5.000     \n"
          "  2.0      1.00000000000000004E+0036        6.000     \n"},
-        // The rows before the one that holds it are written.
-        {"1\n2\n3\n4\n5\nx\n", 106, "  1.0        3.000        5.000     \n"},
+        // No table at all.
+        {"1\n2\n3\n4\n5\nx\n", 106, nullptr},
     };
     for (const Case& c : cases) {
         auto l = list(crlf(std::string("3\n2\n") + c.body), "5 1\n");
         EXPECT_EQ(l.run.exit_code, c.exit_code) << c.body;
-        EXPECT_EQ(l.table, crlf(std::string("3\n2\n") + c.rows)) << c.body;
+        EXPECT_EQ(l.table, c.rows ? crlf(std::string("3\n2\n") + c.rows) : "") << c.body;
     }
 }
 
@@ -287,7 +287,7 @@ TEST(ListCols, BodyShorterThanItsHeaderAnnounces) {
             EXPECT_EQ(l.run.exit_code, 1);
             EXPECT_TRUE(l.run.screen.ends_with("Enter the format string:\r\n" + message))
                 << l.run.screen;
-            EXPECT_EQ(l.table, crlf(c.header));  // the header copy, no row
+            EXPECT_EQ(l.table, "");  // no table
         }
     }
 }

@@ -299,11 +299,10 @@ TEST(PutLabel, NamesAndErrors) {
         EXPECT_EQ(r.run.exit_code, 2);
         EXPECT_TRUE(r.run.screen.ends_with("Runtime error 2 at opening missing.dat.\r\n"));
     }
-    {  // a header the reader rejects: the output exists and is empty
+    {  // a header the reader rejects: no output
         auto r = put_label(crlf("0\n3\n"), ctrl_x);
         EXPECT_EQ(r.run.exit_code, 1);
-        EXPECT_TRUE(r.output_exists);
-        EXPECT_EQ(r.output, "");
+        EXPECT_FALSE(r.output_exists);
     }
     {  // the keys run out on the form
         auto r = put_label(three_labels, "abc");
@@ -416,7 +415,7 @@ TEST(PutLabel, AnOutputBeyondTheFileSizeLimitIsAWriteErrorWithTheTerminalGivenBa
     auto back = s.rfind("\x1b[?1049l");
     ASSERT_NE(back, std::string::npos);
     EXPECT_EQ(s.find("\x1b[0;", back), std::string::npos);
-    EXPECT_EQ(dir.read("out.dat").size(), 40u);
+    EXPECT_FALSE(dir.exists("out.dat"));
 }
 
 }  // namespace

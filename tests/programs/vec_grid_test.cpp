@@ -208,14 +208,13 @@ TEST(VecGrid, OptionsAndTheirErrors) {
 }
 
 TEST(VecGrid, InputFaults) {
-    // An odd line count: the output is created and stays empty.
+    // An odd line count: no output.
     auto c = convert(crlf("3\n1\n1\n2\n3\n"));
     EXPECT_EQ(c.run.exit_code, 1);
     EXPECT_EQ(c.run.screen,
               "Error: the number of lines in the input data file is not even,\r\n"
               "as it should be for a complex data file.\r\n");
-    EXPECT_TRUE(c.output_exists);
-    EXPECT_EQ(c.output, "");
+    EXPECT_FALSE(c.output_exists);
 
     // A body value that is not a number, here in the imaginary parts: met in
     // the first pass, reported before anything is written.
@@ -250,8 +249,7 @@ TEST(VecGrid, BodyShorterThanItsHeaderAnnounces) {
         EXPECT_EQ(c.run.exit_code, 1);
         EXPECT_EQ(c.run.screen,
                   "Error: the data file ends before the end of the data its header announces.\r\n");
-        EXPECT_TRUE(c.output_exists);
-        EXPECT_EQ(c.output, "");
+        EXPECT_FALSE(c.output_exists);
     }
     // Text after the last element is ignored.
     auto complete = convert(crlf("2\n1\n3\n4\n"));
@@ -294,8 +292,7 @@ TEST(VecGrid, PointCountBelowOneIsRefused) {
         EXPECT_EQ(c.run.exit_code, 1);
         EXPECT_EQ(c.run.screen,
                   "Error: the number of points in the input data file is less than 1.\r\n");
-        EXPECT_TRUE(c.output_exists);
-        EXPECT_EQ(c.output, "");
+        EXPECT_FALSE(c.output_exists);
     }
 }
 
