@@ -56,25 +56,25 @@ private:
     std::int64_t point_ = 0;
 };
 
-// The items first .. first + rows - 1 of every line, kept as block[(item -
-// first) * lines + line - 1].
+// The items first .. first + rows - 1 of every line, kept line after line
+// as they come (block[(line - 1) * rows + item - first]), so that the block
+// grows only with the values the file really holds.
 class WideBlock : public CurveSink {
 public:
-    WideBlock(std::vector<double>& block, std::int64_t first, std::int64_t rows, std::int32_t lines)
-        : block_(block), first_(first), rows_(rows), lines_(lines) {}
-    void begin_curve(const CurveStart& curve) override { line_ = curve.number; }
+    WideBlock(std::vector<double>& block, std::int64_t first, std::int64_t rows)
+        : block_(block), first_(first), rows_(rows) {
+        block_.clear();
+    }
+    void begin_curve(const CurveStart&) override {}
     void point(double x, double y) override {
         auto item = static_cast<std::int64_t>(x) - first_;
-        if (item >= 0 && item < rows_)
-            block_[static_cast<std::size_t>(item * lines_ + line_ - 1)] = y;
+        if (item >= 0 && item < rows_) block_.push_back(y);
     }
     void end_curve() override {}
 
 private:
     std::vector<double>& block_;
     std::int64_t first_, rows_;
-    std::int32_t lines_;
-    std::int32_t line_ = 0;
 };
 
 // The columns first .. first + columns - 1 of a complex matrix, of every
@@ -129,22 +129,27 @@ void read_block(PlotReader& reader, std::int64_t block, CurveSink& sink) {
     again.read_body(sink);
 }
 
+// The header row is written after the first reading, so that a file whose
+// counts promise more than it holds ends before anything is written.
 void write_wide(PlotReader& reader, TableWriter& table, std::int64_t values_held) {
     std::int32_t lines = reader.header().line_count;
     std::int64_t items = reader.header().point_count;
-    table.text("index");
-    for (std::int32_t line = 1; line <= lines; ++line) table.text("line " + format_integer(line));
-    table.end_row();
     std::int64_t rows_held = std::max<std::int64_t>(1, values_held / lines);
-    std::vector<double> block(static_cast<std::size_t>(std::min(items, rows_held) * lines));
+    std::vector<double> block;
     for (std::int64_t first = 1, n = 0; first <= items || n == 0; first += rows_held, ++n) {
         std::int64_t rows = std::min(rows_held, items - first + 1);
-        WideBlock sink(block, first, rows, lines);
+        WideBlock sink(block, first, rows);
         read_block(reader, n, sink);
+        if (n == 0) {
+            table.text("index");
+            for (std::int32_t line = 1; line <= lines; ++line)
+                table.text("line " + format_integer(line));
+            table.end_row();
+        }
         for (std::int64_t row = 0; row < rows; ++row) {
             table.integer(first + row);
-            for (std::int32_t line = 0; line < lines; ++line)
-                table.number(block[static_cast<std::size_t>(row * lines + line)]);
+            for (std::int64_t line = 0; line < lines; ++line)
+                table.number(block[static_cast<std::size_t>(line * rows + row)]);
             table.end_row();
         }
     }
