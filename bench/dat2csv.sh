@@ -10,14 +10,7 @@ set -euo pipefail
 bin=$1
 source "$(dirname "$0")/ratios.bash"  # also makes $work
 
-generate() {  # lines points file
-  awk -v lines="$1" -v points="$2" 'BEGIN {
-    printf "-1\r\nBenchmark series\r\nsample\r\n%d\r\n%d\r\n", lines, points
-    srand(7)
-    for (i = 0; i < lines; i++) for (j = 0; j < points; j++)
-      printf "%.4f\r\n", (rand() - 0.5) * 1000
-  }' > "$3"
-}
+generate() { linear_plot_file "$1" "$2" "%.4f" "$3"; }  # lines points file
 
 # The input of the memory measure at a scale, with the options in $options.
 memory_case() {

@@ -9,14 +9,7 @@ set -euo pipefail
 bin=$1
 source "$(dirname "$0")/ratios.bash"  # also makes $work
 
-generate() {  # lines points file
-  awk -v lines="$1" -v points="$2" 'BEGIN {
-    printf "-1\r\nBenchmark series\r\nsample\r\n%d\r\n%d\r\n", lines, points
-    srand(7)
-    for (i = 0; i < lines; i++) for (j = 0; j < points; j++)
-      printf "%.14E\r\n", (rand() - 0.5) * 1000
-  }' > "$3"
-}
+generate() { linear_plot_file "$1" "$2" "%.14E" "$3"; }  # lines points file
 
 # The input of the memory measure at a scale: 20 lines of a growing number of
 # points, or (with grow=lines) a growing number of lines of 20 points.

@@ -21,6 +21,17 @@ floor_command() {  # input bytes out
 
 has_miller() { command -v mlr >/dev/null 2>&1; }
 
+# A linear plot file of LINES lines of POINTS random values from -500 to 500
+# (always the same ones), each written with the printf FORMAT, under a title.
+linear_plot_file() {  # lines points format file
+  awk -v lines="$1" -v points="$2" -v format="$3\r\n" 'BEGIN {
+    printf "-1\r\nBenchmark series\r\nsample\r\n%d\r\n%d\r\n", lines, points
+    srand(7)
+    for (i = 0; i < lines; i++) for (j = 0; j < points; j++)
+      printf format, (rand() - 0.5) * 1000
+  }' > "$4"
+}
+
 # The command of the lean program NAME (bench/NAME.cpp, built into BUILD/lean
 # beside BUILD/bin) reading INPUT and writing OUTPUT.lean, its ARGS after
 # them; empty when it is not built.
