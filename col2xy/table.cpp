@@ -8,16 +8,7 @@
 #include "realfmt.h"
 #include "shell_escape.h"
 
-int count_columns(std::string_view row) {
-    int count = 0;
-    while (count <= kMaxValues) {
-        int error;
-        take_number_strict(row, error);
-        if (error != 0) break;
-        ++count;
-    }
-    return count;
-}
+int count_columns(std::string_view row) { return count_numbers_strict(row, kMaxValues + 1); }
 
 void split_row(std::string_view row, Values& values, int& count) {
     count = 0;

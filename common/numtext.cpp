@@ -128,7 +128,8 @@ constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
 // at most four digits; its mantissa below 2^53 and its power of ten up to
 // 10^22, so that one multiplication or division gives the correctly rounded
 // value. Returns the end of the number, or nullptr for any other text (the
-// full conversion then decides).
+// full conversion then decides). Without kValue only the end is found.
+template <bool kValue = true>
 const char* scan_common_real(const char* p, const char* end, double& value) {
     bool negative = false;
     if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
@@ -165,6 +166,7 @@ const char* scan_common_real(const char* p, const char* end, double& value) {
     }
     const std::ptrdiff_t scale = exponent - decimals;
     if (scale < -22 || scale > 22) return nullptr;
+    if constexpr (!kValue) return p;
     const double m = static_cast<double>(mantissa);
     value = scale < 0 ? m / kExactPowers[-scale] : m * kExactPowers[scale];
     if (negative) value = -value;
@@ -303,6 +305,7 @@ constexpr auto kCharClasses = [] {
 unsigned char char_class(char c) { return kCharClasses[static_cast<unsigned char>(c)]; }
 bool starts_number(char c) { return char_class(c) & kStartsNumber; }
 
+template <bool kValue = true>
 double next_number(std::string_view& line, int& error, bool strict) {
     if (!strict && line.empty()) line = "0";
     // Skip to the number; a '.' counts only when a digit follows it.
@@ -313,8 +316,8 @@ double next_number(std::string_view& line, int& error, bool strict) {
         ++i;
     // Most numbers are of the common form and end their token: converted as
     // they are scanned.
-    if (double value;
-        const char* stop = scan_common_real(line.data() + i, line.data() + line.size(), value)) {
+    if (double value; const char* stop = scan_common_real<kValue>(
+                          line.data() + i, line.data() + line.size(), value)) {
         if (stop == line.data() + line.size() || (char_class(*stop) & kInToken) == 0) {
             error = 0;
             line.remove_prefix(static_cast<std::size_t>(stop - line.data()));
@@ -371,6 +374,15 @@ double next_number(std::string_view& line, int& error, bool strict) {
 }
 
 }  // namespace
+
+int count_numbers_strict(std::string_view line, int most) {
+    int count = 0;
+    for (int error = 0; count < most; ++count) {
+        next_number<false>(line, error, true);
+        if (error != 0) break;
+    }
+    return count;
+}
 
 double take_number(std::string_view& line, int& error) { return next_number(line, error, false); }
 double take_number_strict(std::string_view& line, int& error) {

@@ -34,6 +34,10 @@ double next_number_strict(std::string& line, int& error);
 // over by moving the start of the view, and the line is not copied.
 double take_number(std::string_view& line, int& error);
 double take_number_strict(std::string_view& line, int& error);
+// How many numbers take_number_strict takes from the line before the first
+// that fails, at most most; the values are not worked out where that can be
+// told without them.
+int count_numbers_strict(std::string_view line, int most);
 
 // Numbers read from a text file: the next run of characters (blanks, tabs and
 // line ends skipped before it) converted; at the end of the input 0. Text that

@@ -172,4 +172,28 @@ TEST(NextNumber, InvalidTokensFailWithNaN) {
     EXPECT_NE(error, 0);  // the strict form does not invent a 0
 }
 
+TEST(NextNumber, CountsTheNumbersOfALineAsTheStrictReaderTakesThem) {
+    struct Case {
+        const char* line;
+        int most, count;
+    };
+    const Case cases[] = {
+        {"", 10, 0},
+        {" 1 2.5 -3E+0002 .5 2E 1EE3", 10, 6},
+        // Beyond the common form: 20 digits, a large exponent, then one
+        // beyond the double range, which fails.
+        {"12345678901234567890 1e300 1e400 5", 10, 2},
+        {"1 2 3 4", 3, 3},
+        {"x1 2 3-4 5", 10, 2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(count_numbers_strict(c.line, c.most), c.count) << c.line;
+        // The same count as the strict reader's, number after number.
+        std::string_view rest = c.line;
+        int taken = 0, error = 0;
+        while (taken < c.most && (take_number_strict(rest, error), error == 0)) ++taken;
+        EXPECT_EQ(taken, c.count) << c.line;
+    }
+}
+
 }  // namespace
