@@ -29,16 +29,18 @@ constexpr UsageItem kParameters[] = {
 };
 constexpr UsageItem kExitCodes[] = {
     {"0", "the tree was swept, or the usage was shown"},
+    {"1",
+     "a directory of the tree could not be read (its error line names it); the rest was swept"},
     {"N", "Runtime error N of a plot file that cannot be deleted (5 access denied)"},
 };
 constexpr Usage kUsage{"Sweeper [pathname]", kParameters, kExitCodes};
 
 std::int64_t total_size = 0;
+bool all_read = true;
 
 // On a terminal the status line goes out as the walk goes, but not more often
-// than the eye can follow; off a terminal the console's buffer decides.
+// than the eye can follow.
 void show_progress() {
-    if (!term::output_is_tty()) return;
     using Clock = std::chrono::steady_clock;
     static Clock::time_point last;
     auto now = Clock::now();
@@ -47,15 +49,24 @@ void show_progress() {
     con::flush();
 }
 
-// Shows the directory being searched and deletes its plot file: the first
-// entry of its listing named plot.plt, whatever its letter case.
+// Shows the directory being searched (on a terminal only: the status line is
+// rewritten in place) and deletes its plot file: the first entry of its
+// listing named plot.plt, whatever its letter case. A directory that cannot
+// be read gets its error line in place of the status line.
 void search_directory(const dir::WalkDirectory& directory,
                       const std::vector<dir::WalkEntry>& plots) {
     const std::string& path = directory.path;
-    con::write("\rSearching ");
-    con::write(path);
-    screen::clear_eol();
-    show_progress();
+    if (term::output_is_tty()) {
+        con::write("\rSearching ");
+        con::write(path);
+        screen::clear_eol();
+        show_progress();
+    }
+    if (directory.error != 0) {
+        con::write("\r");
+        con::line(directory.error_line());
+        all_read = false;
+    }
 
     dir::SearchRec plot;
     if (plots.empty() || dir::entry_status(directory, plots.front(), plot) != 0) return;
@@ -63,7 +74,7 @@ void search_directory(const dir::WalkDirectory& directory,
     con::write(path);
     con::line("Plot.plt");
     std::string name = path + plot.name;  // the file as it is named, whatever its case
-    if (int code = binary::delete_file(binary::FileAt{directory.handle, plot.name}))
+    if (int code = binary::delete_file(binary::FileAt{directory.handle(), plot.name}))
         fatal_error(code, "deleting " + name);
     total_size += static_cast<std::int64_t>(plot.size);
 }
@@ -101,5 +112,5 @@ int main(int argc, char** argv) {
     con::write(" Bytes recoverd");
     screen::clear_eol();
     con::end_line();
-    end_program(0);
+    end_program(all_read ? 0 : 1);
 }

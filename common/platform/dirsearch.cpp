@@ -2,14 +2,21 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string_view>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+#ifdef __linux__
+#include <linux/openat2.h>
+#include <sys/syscall.h>
+#endif
 
 #include "files.h"
+#include "tree_reader.h"
 
 namespace dir {
 
@@ -153,18 +160,19 @@ bool walk_type(int fd, const char* name, unsigned char type, bool& is_directory,
 }
 
 // Reads the listing of the directory open as fd once, calling take(name,
-// type) for each entry. The handle stays open. On Linux the listing is read
-// straight into one buffer, which saves the calls that a directory stream
-// costs when it is opened; a walk reads one listing at a time.
+// type) for each entry; false, with errno set, when the reading failed. The
+// handle stays open. On Linux the listing is read straight into one buffer of
+// the thread, which saves the calls that a directory stream costs when it is
+// opened.
 template <class Take>
-void read_listing(int fd, Take take) {
+bool read_listing(int fd, Take take) {
 #ifdef __linux__
-    alignas(dirent64) static char buffer[1 << 15];
+    alignas(dirent64) thread_local char buffer[1 << 15];
     for (;;) {
         ssize_t n;
         do n = getdents64(fd, buffer, sizeof buffer);
         while (n < 0 && errno == EINTR);
-        if (n <= 0) return;
+        if (n <= 0) return n == 0;
         for (ssize_t at = 0; at < n;) {
             const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
             take(entry->d_name, entry->d_type);
@@ -176,48 +184,129 @@ void read_listing(int fd, Take take) {
     DIR* listing = copy >= 0 ? fdopendir(copy) : nullptr;
     if (!listing) {
         if (copy >= 0) ::close(copy);
-        return;
+        return false;
     }
+    errno = 0;
     while (const dirent* entry = readdir(listing)) take(entry->d_name, entry->d_type);
+    const int error = errno;
     closedir(listing);
+    errno = error;
+    return error == 0;
 #endif
 }
 
-// Walks the directory open as fd (-1 when it could not be opened), shown as
-// path, and closes it.
-void walk_directory(int fd, const std::string& path, std::string_view pattern, int mask,
-                    bool into_subdirectories, const WalkVisit& visit) {
-    std::vector<WalkEntry> found;
-    std::vector<std::string> subdirectories;
+constexpr int kDirectoryOpen = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+// Opens the directory path below the directory at, with no link on the way;
+// path is one name where the system cannot refuse links along a path.
+int open_below(int at, const std::string& path) {
+#if defined(__linux__) && defined(SYS_openat2)
+    open_how how{};
+    how.flags = kDirectoryOpen;
+    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+    long fd;
+    do fd = syscall(SYS_openat2, at, path.c_str(), &how, sizeof how);
+    while (fd < 0 && errno == EINTR);
+    return static_cast<int>(fd);
+#else
+    return openat(at, path.c_str(), kDirectoryOpen);
+#endif
+}
+
+// Whether open_below takes whole paths: the system call is there and let
+// through (a sandbox may refuse it).
+bool paths_open_whole() {
+#if defined(__linux__) && defined(SYS_openat2)
+    static const bool whole = [] {
+        int fd = open_below(AT_FDCWD, "/");
+        if (fd >= 0) ::close(fd);
+        return fd >= 0;
+    }();
+    return whole;
+#else
+    return false;
+#endif
+}
+
+// Opens the directory of node from the open start, a path of as many names
+// as the system takes at a time, so that no depth or length of path stops
+// it and no more than two handles are open at once; -1, with errno set,
+// when it cannot.
+int open_node(int start, const TreeNode& node) {
+    if (!node.parent) return start;
+    std::vector<const std::string*> names;
+    for (const TreeNode* n = &node; n->parent; n = n->parent) names.push_back(&n->name);
+    const std::size_t most = paths_open_whole() ? 3000 : 0;
+    int at = start;
+    std::string path;
+    for (std::size_t left = names.size(); left > 0;) {
+        path = *names[--left];
+        while (left > 0 && path.size() + 1 + names[left - 1]->size() <= most)
+            (path += '/') += *names[--left];
+        int next = open_below(at, path);
+        const int error = errno;
+        if (at != start) ::close(at);
+        if (next < 0) {
+            errno = error;
+            return -1;
+        }
+        at = next;
+    }
+    return at;
+}
+
+// How many directories the workers may have read before the walk gets to
+// them: enough to keep every core busy, few enough that the listings held
+// stay small.
+constexpr std::size_t kReadAhead = 4096;
+
+// What the walk reads of each directory: the start's handle and the error of
+// its opening, and what to look for.
+struct WalkPlan {
+    int start = -1;
+    int start_error = 0;
+    std::string_view pattern;
+    int mask = 0;
+    bool into_subdirectories = false;
+};
+
+// Reads the listing of node: the entries that match, and the subdirectories to
+// enter.
+void read_node(const WalkPlan& plan, TreeNode& node) {
+    const int fd = node.parent ? open_node(plan.start, node) : plan.start;
+    if (fd < 0) {
+        node.error = node.parent ? errno : plan.start_error;
+        return;
+    }
     // A search for volume labels alone finds nothing: there are none here.
-    const bool searching = !pattern.empty() && mask != kVolume;
-    if (fd >= 0) {
-        read_listing(fd, [&](const char* entry_name, unsigned char type) {
-            std::string_view name = entry_name;
-            bool dots = is_dots(name);
-            bool matching = searching && may_match(name, type, mask) && matches(pattern, name);
-            // A subdirectory to enter: what a search with the directory mask
-            // finds as a directory, never a link, never the dots.
-            bool candidate = into_subdirectories && !dots && name[0] != '.' &&
-                             (type == DT_DIR || type == DT_UNKNOWN);
-            if (!matching && !candidate) return;
-            if (dots) {
-                found.push_back({entry_name, true, false});
-                return;
-            }
-            bool is_directory, is_link;
-            if (!walk_type(fd, entry_name, type, is_directory, is_link)) return;
-            if (matching && (!is_directory || (mask & kDirectory)))
-                found.push_back({entry_name, is_directory, is_link});
-            if (candidate && is_directory && !is_link) subdirectories.emplace_back(entry_name);
-        });
-    }
-    visit(WalkDirectory{fd, path}, found);
-    for (const std::string& name : subdirectories) {
-        int child = openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        walk_directory(child, path + name + "/", pattern, mask, true, visit);
-    }
-    if (fd >= 0) ::close(fd);
+    const bool searching = !plan.pattern.empty() && plan.mask != kVolume;
+    bool read = read_listing(fd, [&](const char* entry_name, unsigned char type) {
+        std::string_view name = entry_name;
+        bool dots = is_dots(name);
+        bool matching =
+            searching && may_match(name, type, plan.mask) && matches(plan.pattern, name);
+        // A subdirectory to enter: what a search with the directory mask
+        // finds as a directory, never a link, never the dots.
+        bool candidate = plan.into_subdirectories && !dots && name[0] != '.' &&
+                         (type == DT_DIR || type == DT_UNKNOWN);
+        if (!matching && !candidate) return;
+        if (dots) {
+            node.found.push_back({entry_name, true, false});
+            return;
+        }
+        bool is_directory, is_link;
+        if (!walk_type(fd, entry_name, type, is_directory, is_link)) return;
+        if (matching && (!is_directory || (plan.mask & kDirectory)))
+            node.found.push_back({entry_name, is_directory, is_link});
+        if (candidate && is_directory && !is_link) node.add_subdirectory(entry_name);
+    });
+    if (!read) node.error = errno;
+    if (fd != plan.start) ::close(fd);
+}
+
+unsigned long open_file_limit() {
+    rlimit limit{};
+    return getrlimit(RLIMIT_NOFILE, &limit) == 0 ? limit.rlim_cur : 0;
 }
 
 unsigned char fold(char c) {
@@ -266,14 +355,71 @@ int find_next(SearchRec& rec) {
     return next_match(*rec.search_, rec);
 }
 
+WalkDirectory::WalkDirectory(int start, const TreeNode& node, std::string shown)
+    : path(std::move(shown)), error(node.error), start_(start), node_(node) {}
+
+WalkDirectory::~WalkDirectory() {
+    if (handle_ >= 0 && handle_ != start_) ::close(handle_);
+}
+
+int WalkDirectory::handle() const {
+    if (!opened_) {
+        opened_ = true;
+        handle_ = error == 0 ? open_node(start_, node_) : -1;
+    }
+    return handle_;
+}
+
+std::string WalkDirectory::error_line() const {
+    return "Error: the directory " + (path.empty() ? std::string("./") : path) +
+           " cannot be read (" + std::strerror(error) + ").";
+}
+
 void walk_tree(const std::string& start, std::string_view pattern, int attr_mask,
                bool into_subdirectories, const WalkVisit& visit) {
-    int fd = ::open(start.empty() ? "." : start.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    walk_directory(fd, start, pattern, attr_mask, into_subdirectories, visit);
+    WalkPlan plan{-1, 0, pattern, attr_mask, into_subdirectories};
+    plan.start = ::open(start.empty() ? "." : start.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A start that is no directory is an empty tree, not a failure.
+    if (plan.start < 0 && errno != ENOENT && errno != ENOTDIR) plan.start_error = errno;
+
+    TreeNode root;
+    {
+        const unsigned workers = into_subdirectories ? reading_workers(open_file_limit()) : 0;
+        TreeReader reader([&plan](TreeNode& node) { read_node(plan, node); }, workers, kReadAhead);
+        // Depth first: each directory, then its subdirectories in listing
+        // order, each with its whole subtree. A level is the directory, how
+        // many of its subdirectories were entered, and how long its path is.
+        struct Level {
+            TreeNode* node;
+            std::size_t entered;
+            std::size_t path_length;
+        };
+        std::vector<Level> levels;
+        std::string path = start;
+        for (TreeNode* node = &root; node;) {
+            reader.take(*node);
+            visit(WalkDirectory(plan.start, *node, path), node->found);
+            node->found = {};
+            levels.push_back({node, 0, path.size()});
+            node = nullptr;
+            while (!levels.empty() && !node) {
+                Level& level = levels.back();
+                if (level.entered < level.node->subdirectories.size()) {
+                    node = level.node->subdirectories[level.entered++].get();
+                    path.resize(level.path_length);
+                    (path += node->name) += '/';
+                } else {
+                    level.node->subdirectories.clear();  // its whole subtree was walked
+                    levels.pop_back();
+                }
+            }
+        }
+    }
+    if (plan.start >= 0) ::close(plan.start);
 }
 
 int entry_status(const WalkDirectory& listed, const WalkEntry& entry, SearchRec& rec) {
-    return describe(listed.handle, entry.name.c_str(), entry.link ? DT_LNK : DT_UNKNOWN, rec)
+    return describe(listed.handle(), entry.name.c_str(), entry.link ? DT_LNK : DT_UNKNOWN, rec)
                ? 0
                : dos::kNoMoreFiles;
 }

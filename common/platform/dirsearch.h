@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "paths.h"  // the split of a path
 
@@ -57,16 +58,41 @@ int find_next(SearchRec& rec);
 bool matches(std::string_view pattern, std::string_view name);
 
 // A walk of a directory tree through directory handles, so that no length of
-// the whole path limits how deep it goes. Each directory is read once.
+// the whole path limits how deep it goes, and no depth the number of files
+// open: a directory is reached again from the start, a name at a time or as
+// many as one path may hold, never through a link. Each directory is read
+// once, by worker threads ahead of the walk where there are several cores.
 struct WalkEntry {
     std::string name;
     bool is_directory = false;  // for a link: what it points to
     bool link = false;
 };
 
-struct WalkDirectory {
-    int handle = -1;   // the open directory (binary::FileAt takes it), during the visit only
+struct TreeNode;
+
+// A directory as the walk visits it.
+class WalkDirectory {
+public:
     std::string path;  // as shown: the start path, then each name and "/"
+    int error = 0;     // the errno of a directory that could not be opened or read, else 0
+
+    WalkDirectory(int start, const TreeNode& node, std::string shown);
+    ~WalkDirectory();
+    WalkDirectory(const WalkDirectory&) = delete;
+    WalkDirectory& operator=(const WalkDirectory&) = delete;
+
+    // The open directory (binary::FileAt takes it), during the visit only;
+    // opened when first asked for, -1 when it cannot be opened any more.
+    int handle() const;
+
+    // "Error: the directory PATH cannot be read (REASON)."
+    std::string error_line() const;
+
+private:
+    int start_;
+    const TreeNode& node_;
+    mutable int handle_ = -1;
+    mutable bool opened_ = false;
 };
 
 // Called for each directory with the entries of its listing that match the
@@ -78,7 +104,9 @@ using WalkVisit = std::function<void(const WalkDirectory&, const std::vector<Wal
 // directory), then, with into_subdirectories, walks each of its subdirectories
 // in listing order the same way, depth first: those a directory search with
 // the directory mask finds, other than "." and "..", and never through a link
-// (it may lead out of the tree or round it).
+// (it may lead out of the tree or round it). A directory that cannot be
+// opened or read is visited with its error, and the walk goes on; a start
+// that is no directory at all is visited as an empty one.
 void walk_tree(const std::string& start, std::string_view pattern, int attr_mask,
                bool into_subdirectories, const WalkVisit& visit);
 

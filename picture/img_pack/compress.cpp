@@ -106,14 +106,19 @@ bool compress_directory(const std::string& directory, const std::string& pattern
     auto compress_listed = [&](const dir::WalkDirectory& listed,
                                const std::vector<dir::WalkEntry>& found) {
         if (!listed.path.empty()) con::line("Directory: " + listed.path);
+        if (listed.error != 0) {
+            con::line(listed.error_line());
+            all_compressed = false;
+        }
         bool any_taken = false;
         for (const dir::WalkEntry& entry : found) {
             if (entry.is_directory) continue;
             if (!any_taken && listed.path.empty()) con::line("Directory: ");
             any_taken = true;
             con::line("Compressing " + listed.path + entry.name);
-            all_compressed = compress_picture_at(listed.handle, listed.path, entry.name, options) &&
-                             all_compressed;
+            all_compressed =
+                compress_picture_at(listed.handle(), listed.path, entry.name, options) &&
+                all_compressed;
         }
         if (any_taken) con::end_line();
     };

@@ -25,6 +25,7 @@ bool compress_picture(const std::string& picture_path, const PackOptions& option
 // Compresses the pictures of directory (empty for the current one, else
 // ending with "/") that match pattern, listing them, and with /s walks its
 // subdirectories depth first, never through a link. False when any picture
-// failed.
+// failed, or a directory could not be read (reported with its error line
+// where the walk met it).
 bool compress_directory(const std::string& directory, const std::string& pattern,
                         const PackOptions& options);

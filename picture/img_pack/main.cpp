@@ -45,7 +45,7 @@ constexpr UsageItem kExitCodes[] = {
     {"0", "every picture was compressed"},
     {"1",
      "the help screen (no parameters), a picture that failed, a picture kept with /d, "
-     "or the keyboard input ended"},
+     "a directory of the walk that could not be read, or the keyboard input ended"},
 };
 constexpr Usage kUsage{"Img_Pack File [/s /d /o]", kParameters, kExitCodes};
 

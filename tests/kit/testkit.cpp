@@ -13,8 +13,10 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
+#include <sched.h>
 #include <sstream>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
@@ -203,13 +205,48 @@ Run run(const std::string& name, const std::vector<std::string>& args, const std
 
 Run run_limited(const std::string& name, const std::vector<std::string>& args,
                 const std::string& cwd, int resource, unsigned long limit) {
+    return run_prepared(name, args, cwd, {[&] {
+                            const rlimit both{limit, limit};
+                            return setrlimit(resource, &both) == 0;
+                        }});
+}
+
+Run run_prepared(const std::string& name, const std::vector<std::string>& args,
+                 const std::string& cwd, const std::vector<Preparation>& prepare) {
     return run_child(
         [&] {
-            const rlimit both{limit, limit};
-            if (setrlimit(resource, &both) != 0) _exit(125);
+            for (const Preparation& step : prepare)
+                if (!step()) _exit(125);
             exec_program(name, args, cwd);
         },
         "", 20);
+}
+
+constexpr unsigned kUnprivileged = 65534;
+
+bool on_one_core() {
+    cpu_set_t cores;
+    if (sched_getaffinity(0, sizeof cores, &cores) != 0) return false;
+    for (int core = 0; core < CPU_SETSIZE; ++core) {
+        if (!CPU_ISSET(core, &cores)) continue;
+        CPU_ZERO(&cores);
+        CPU_SET(core, &cores);
+        return sched_setaffinity(0, sizeof cores, &cores) == 0;
+    }
+    return false;
+}
+
+bool as_unprivileged_user() {
+    if (geteuid() != 0) return true;
+    return setgroups(0, nullptr) == 0 && setgid(kUnprivileged) == 0 && setuid(kUnprivileged) == 0;
+}
+
+void hand_to_unprivileged_user(const std::string& path) {
+    if (geteuid() != 0) return;
+    std::error_code ec;
+    if (lchown(path.c_str(), kUnprivileged, kUnprivileged) != 0) return;
+    for (auto& e : std::filesystem::recursive_directory_iterator(path, ec))
+        if (lchown(e.path().c_str(), kUnprivileged, kUnprivileged) != 0) return;
 }
 
 std::vector<std::string> untyped_listings() {

@@ -49,6 +49,21 @@ std::vector<std::string> untyped_listings();
 Run run_limited(const std::string& name, const std::vector<std::string>& args,
                 const std::string& cwd, int resource, unsigned long limit);
 
+// Runs program NAME with ARGS in directory CWD, with no keyboard input, once
+// each of PREPARE has run in the child; one that fails (returns false) ends
+// the child with exit code 125.
+using Preparation = std::function<bool()>;
+Run run_prepared(const std::string& name, const std::vector<std::string>& args,
+                 const std::string& cwd, const std::vector<Preparation>& prepare);
+
+// Preparations: the child runs on one core only; the child runs as the
+// unprivileged user (the uid and gid 65534) when the tests run as root, for
+// whom no permission bit counts, and as the tests' user otherwise.
+bool on_one_core();
+bool as_unprivileged_user();
+// Gives everything at path to the user as_unprivileged_user runs as.
+void hand_to_unprivileged_user(const std::string& path);
+
 // Runs body in a child process whose standard input is KEYS (a pipe) and
 // whose screen output is captured: for library routines that read the
 // keyboard or end the program. The child ends with exit code 0 when body

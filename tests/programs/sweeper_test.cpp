@@ -49,6 +49,11 @@ void expect_depth_first(const std::vector<std::string>& ev) {
     }
 }
 
+// A terminal transcript without its sequences that erase the rest of a line.
+std::string without_erasing(const std::string& screen) {
+    return std::regex_replace(screen, std::regex("\x1b\\[[0-9]*[XK]"), "");
+}
+
 std::set<std::string> with_prefix(const std::vector<std::string>& ev, const std::string& prefix) {
     std::set<std::string> out;
     for (const auto& e : ev)
@@ -81,11 +86,13 @@ void expect_the_tree_swept(const std::vector<std::string>& env) {
     fs::create_directory_symlink(tmp / "outside", tmp / "t/A/out");
     fs::create_directory_symlink(tmp / "t", tmp / "t/A/A2/up");
 
-    auto r = testkit::run("Sweeper", {"t"}, "", tmp.path(), 20, env);
+    // On a terminal, so that every directory's status line shows the order.
+    auto r = testkit::run_pty("Sweeper", {"t"}, {}, tmp.path(), env);
     EXPECT_EQ(r.exit_code, 0);
-    EXPECT_TRUE(r.screen.starts_with(banner + "\rSearching t/\r")) << r.screen;
-    EXPECT_TRUE(r.screen.ends_with("\r3360 Bytes recoverd\r\n")) << r.screen;
-    auto ev = events(r.screen);
+    const std::string screen = without_erasing(r.screen);
+    EXPECT_TRUE(screen.starts_with(banner + "\rSearching t/\r")) << screen;
+    EXPECT_TRUE(screen.ends_with("\r3360 Bytes recoverd\r\n")) << screen;
+    auto ev = events(screen);
     EXPECT_EQ(with_prefix(ev, "Searching "),
               (std::set<std::string>{"t/", "t/A/", "t/A/A1/", "t/A/A2/", "t/B/"}));
     EXPECT_EQ(
@@ -119,7 +126,6 @@ TEST(Sweeper, WalksTreesDeeperThanTheLongestPathTheSystemTakes) {
         with_prefix(ev, "Removing "),
         (std::set<std::string>{"t/" + tree.path(1) + "Plot.plt", "t/" + tree.path(36) + "Plot.plt",
                                "t/" + tree.path(40) + "Plot.plt"}));
-    EXPECT_EQ(with_prefix(ev, "Searching t/" + tree.path(40)), (std::set<std::string>{""}));
     EXPECT_GT(tree.path(36).size(), 4096u);
     for (int level : {1, 36, 40})
         EXPECT_FALSE(tree.exists(level, level == 40 ? "PLOT.PLT" : "plot.plt"));
@@ -139,6 +145,65 @@ TEST(Sweeper, WalksMoreDirectoriesThanItMayHaveFilesOpen) {
     EXPECT_TRUE(r.screen.ends_with("\r120 Bytes recoverd\r\n")) << r.screen;
     EXPECT_EQ(with_prefix(events(r.screen), "Removing ").size(), 60u);
     for (int i = 0; i < 60; ++i) EXPECT_FALSE(tmp.exists("t/d" + std::to_string(i) + "/plot.plt"));
+}
+
+// A tree far deeper than the limit of open files: every level is swept.
+TEST(Sweeper, WalksATreeDeeperThanItMayHaveFilesOpen) {
+    testkit::TempDir tmp;
+    fs::create_directory(tmp / "t");
+    testkit::DeepTree tree(tmp / "t", 300, "level");
+    for (int level = 0; level <= 300; ++level) tree.write(level, "plot.plt", "123");
+    auto r = testkit::run_limited("Sweeper", {"t"}, tmp.path(), RLIMIT_NOFILE, 64);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_TRUE(r.screen.ends_with("\r903 Bytes recoverd\r\n"))
+        << r.screen.substr(r.screen.size() - 60);
+    const auto removed = with_prefix(events(r.screen), "Removing ");
+    EXPECT_EQ(removed.size(), 301u);
+    EXPECT_EQ(removed.count("t/" + tree.path(300) + "Plot.plt"), 1u);
+    for (int level = 0; level <= 300; ++level)
+        EXPECT_FALSE(tree.exists(level, "plot.plt")) << level;
+}
+
+// A directory that cannot be read gets its error line where the walk meets
+// it; the walk sweeps the rest, and the run ends with 1 after the total.
+TEST(Sweeper, ADirectoryThatCannotBeReadIsReportedAndPassed) {
+    testkit::TempDir tmp;
+    for (auto d : {"t/a", "t/locked/inner", "t/z"}) fs::create_directories(tmp / d);
+    for (auto f : {"t/plot.plt", "t/a/plot.plt", "t/locked/plot.plt", "t/locked/inner/plot.plt",
+                   "t/z/plot.plt"})
+        tmp.write(f, "12");
+    // The walk takes the subdirectories in listing order.
+    std::string expected = banner + "\rRemoving t/Plot.plt\r\n";
+    for (const auto& entry : fs::directory_iterator(tmp / "t")) {
+        std::string name = entry.path().filename().string();
+        if (!entry.is_directory()) continue;
+        expected += name == "locked"
+                        ? "\rError: the directory t/locked/ cannot be read (Permission denied).\r\n"
+                        : "\rRemoving t/" + name + "/Plot.plt\r\n";
+    }
+    expected += "\r6 Bytes recoverd\r\n";
+    testkit::hand_to_unprivileged_user(tmp.path());
+    chmod((tmp / "t/locked").c_str(), 0);
+    auto r = testkit::run_prepared("Sweeper", {"t"}, tmp.path(), {testkit::as_unprivileged_user});
+    if (r.exit_code == 125) GTEST_SKIP() << "cannot run as an unprivileged user";
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.screen, expected);
+    chmod((tmp / "t/locked").c_str(), 0755);
+    EXPECT_TRUE(tmp.exists("t/locked/plot.plt"));
+    EXPECT_TRUE(tmp.exists("t/locked/inner/plot.plt"));
+    EXPECT_FALSE(tmp.exists("t/z/plot.plt"));
+}
+
+// Into a pipe or a file the status line is left out: only the removals and
+// the total, each a whole line.
+TEST(Sweeper, OffATerminalNoStatusLine) {
+    testkit::TempDir tmp;
+    fs::create_directories(tmp / "t/a/b");
+    fs::create_directories(tmp / "t/c");
+    tmp.write("t/a/b/PLOT.PLT", "1234");
+    auto r = testkit::run("Sweeper", {"t"}, "", tmp.path());
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.screen, banner + "\rRemoving t/a/b/Plot.plt\r\n\r4 Bytes recoverd\r\n");
 }
 
 TEST(Sweeper, TotalCountsFilesBeyondTwoGigabytes) {
@@ -169,12 +234,9 @@ TEST(Sweeper, UsageAndStartPaths) {
                   "             the directory (and all subdirectories) are searched for\r\n"
                   "             ZOVE.PLT files and the files found are deleted\r\n",
          false},
-        {{"missing"}, banner + "\rSearching missing/\r0 Bytes recoverd\r\n", false},
-        {{""}, banner + "\rSearching \rRemoving Plot.plt\r\n\r5 Bytes recoverd\r\n", true},
-        {{},
-         banner + "\rSearching " + here + "\rRemoving " + here +
-             "Plot.plt\r\n\r5 Bytes recoverd\r\n",
-         true},
+        {{"missing"}, banner + "\r0 Bytes recoverd\r\n", false},
+        {{""}, banner + "\rRemoving Plot.plt\r\n\r5 Bytes recoverd\r\n", true},
+        {{}, banner + "\rRemoving " + here + "Plot.plt\r\n\r5 Bytes recoverd\r\n", true},
     };
     for (const Case& c : cases) {
         auto r = testkit::run("Sweeper", c.args, "", tmp.path());
@@ -192,7 +254,7 @@ TEST(Sweeper, APlotFileThatCannotBeDeletedEndsTheRun) {
     auto r = testkit::run("Sweeper", {"t/"}, "", tmp.path());
     EXPECT_EQ(r.exit_code, 5);
     EXPECT_EQ(r.screen, banner +
-                            "\rSearching t/\rRemoving t/Plot.plt\r\n"
+                            "\rRemoving t/Plot.plt\r\n"
                             "Runtime error 5 at deleting t/Plot.plt.\r\n");
 }
 
