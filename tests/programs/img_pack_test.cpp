@@ -208,6 +208,99 @@ TEST(ImgPack, WalksMoreDirectoriesThanItMayHaveFilesOpen) {
     for (const std::string& d : directories) EXPECT_EQ(dir.read(d + "A.cmp"), compressed) << d;
 }
 
+// A tree far deeper than the limit of open files: every level's picture is
+// compressed.
+TEST(ImgPack, WalksATreeDeeperThanItMayHaveFilesOpen) {
+    testkit::TempDir dir;
+    testkit::DeepTree tree(dir.path(), 300, "level");
+    for (int level = 1; level <= 300; ++level) tree.write(level, "A.PIC", picture);
+    auto run = testkit::run_limited("Img_Pack", {"*.PIC", "/s"}, dir.path(), RLIMIT_NOFILE, 64);
+    EXPECT_EQ(run.exit_code, 0) << run.screen.substr(0, 300);
+    auto listed = testkit::split_lines(run.screen);
+    EXPECT_EQ(std::count_if(listed.begin(), listed.end(),
+                            [](const std::string& l) { return l.starts_with("Compressing "); }),
+              300);
+    for (int level = 1; level <= 300; ++level)
+        EXPECT_EQ(tree.read(level, "A.cmp"), compressed) << level;
+}
+
+// A directory that cannot be read gets its error line where the walk meets
+// it, after its "Directory: " line; the rest is compressed, and the run ends
+// with 1.
+TEST(ImgPack, ADirectoryThatCannotBeReadIsReportedAndPassed) {
+    testkit::TempDir dir;
+    for (auto d : {"locked/inner", "open"}) fs::create_directories(dir / d);
+    for (auto f : {"locked/A.PIC", "locked/inner/A.PIC", "open/A.PIC"}) dir.write(f, picture);
+    std::vector<std::string> expected{"Directory: "};
+    for (const auto& entry : fs::directory_iterator(dir.path())) {  // in listing order
+        std::string name = entry.path().filename().string();
+        expected.push_back("Directory: " + name + "/");
+        if (name == "locked") {
+            expected.push_back("Error: the directory locked/ cannot be read (Permission denied).");
+        } else {
+            expected.push_back("Compressing open/A.PIC");
+            expected.push_back("");
+        }
+    }
+    expected.erase(expected.begin());  // the start has no picture: no line of its own
+    testkit::hand_to_unprivileged_user(dir.path());
+    chmod((dir / "locked").c_str(), 0);
+    auto run = testkit::run_prepared("Img_Pack", {"*.PIC", "/s"}, dir.path(),
+                                     {testkit::as_unprivileged_user});
+    if (run.exit_code == 125) GTEST_SKIP() << "cannot run as an unprivileged user";
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(testkit::split_lines(run.screen), expected) << run.screen;
+    chmod((dir / "locked").c_str(), 0755);
+    EXPECT_EQ(dir.read("open/A.cmp"), compressed);
+    EXPECT_FALSE(dir.exists("locked/A.cmp"));
+}
+
+// The walk reads ahead on several threads, yet its listing is byte for byte
+// the one of a walk on one core: a tree of every shape (wide, deep, empty
+// directories, hidden ones and links that are not entered, directories that
+// cannot be read, pictures here and there).
+TEST(ImgPack, WalkOnEveryCoreListsAsOnOne) {
+    testkit::TempDir dir;
+    unsigned seed = 12345;
+    auto next = [&seed](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    std::vector<std::string> level{""};
+    int directories = 0;
+    for (int depth = 0; depth < 7 && !level.empty(); ++depth) {
+        std::vector<std::string> below;
+        for (const std::string& d : level) {
+            const unsigned fanout = depth == 0 ? 20 : next(4) == 0 ? 0 : next(depth < 2 ? 15 : 6);
+            for (unsigned i = 0; i < fanout; ++i) {
+                std::string name = std::string(1 + next(20), static_cast<char>('a' + next(26))) +
+                                   std::to_string(i);
+                if (next(40) == 0) name = "." + name;
+                fs::create_directory(dir / (d + name));
+                ++directories;
+                below.push_back(d + name + "/");
+                if (next(3) == 0) dir.write(d + name + "/A.PIC", picture);
+                if (next(9) == 0) dir.write(d + name + "/notes.txt", "x");
+                if (next(30) == 0) fs::create_directory_symlink("..", dir / (d + name + "/up"));
+                if (next(60) == 0) chmod((dir / (d + name)).c_str(), 0);
+            }
+        }
+        level = std::move(below);
+    }
+    ASSERT_GT(directories, 2000);
+    testkit::hand_to_unprivileged_user(dir.path());
+    const std::vector<std::string> args{"*.PIC", "/s", "/o"};
+    auto one = testkit::run_prepared("Img_Pack", args, dir.path(),
+                                     {testkit::on_one_core, testkit::as_unprivileged_user});
+    if (one.exit_code == 125) GTEST_SKIP() << "cannot run on one core as an unprivileged user";
+    auto every =
+        testkit::run_prepared("Img_Pack", args, dir.path(), {testkit::as_unprivileged_user});
+    EXPECT_EQ(one.exit_code, 1);  // some directories cannot be read
+    EXPECT_EQ(every.exit_code, 1);
+    EXPECT_GT(std::count(one.screen.begin(), one.screen.end(), '\n'), 2000);
+    EXPECT_TRUE(one.screen == every.screen) << "the listings differ";
+}
+
 TEST(ImgPack, PatternThatMatchesNothing) {
     testkit::TempDir dir;
     fs::create_directories(dir / "SUB");
