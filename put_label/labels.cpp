@@ -172,8 +172,14 @@ void edit_field(const std::string& initial, std::string& result, KeyPair& key, b
 
 void edit_labels(PlotHeader& header) {
     std::array<std::string, kFieldCount> fields;
+    // On a terminal of fewer rows the form does without its empty rows (below
+    // the title, and above the key line) first, so that its title, heading,
+    // every label row and its key line stay in view.
+    constexpr int kEmptyRows[] = {24, 23, 4, 3, 2};
+    screen::give_up_rows_first(kEmptyRows);
     draw_form(header, fields);
     run_form(fields);
+    screen::give_up_rows_first({});
     screen::window(1, 1, screen::kColumns, screen::kRows);
     screen::clear();
     store_labels(header, fields);

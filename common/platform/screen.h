@@ -22,6 +22,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -57,6 +58,12 @@ void put(unsigned char c);
 
 // Sends what was drawn and puts the terminal's cursor where the model's is.
 void flush();
+
+// For a full-screen form: the rows (absolute) it can do without, which a
+// terminal of fewer than 25 rows gives up first, in the order listed, before
+// its view follows the cursor; so the rest of the form stays in view. An empty
+// list, and leaving the alternate screen (restore), end it.
+void give_up_rows_first(std::span<const int> rows);
 
 // A copy of the whole screen: the cells, the window and the cursor.
 struct Copy {

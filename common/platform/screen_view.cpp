@@ -68,12 +68,42 @@ bool sink_is_terminal = false;
 // The viewport: the part of the model that the terminal shows. A terminal of
 // at least 80 x 25 shows all of it at its top left. A smaller one shows
 // view_columns columns (the rest of each row is cut, never wrapped) and, once
-// the model is tied to its top left, view_rows rows from model row view_top,
+// the model is tied to its top left, view_rows rows. Those are the model's
+// rows but the ones a full-screen form gives up first (spare_rows, as many as
+// the terminal lacks), and of them view_rows in a row from the view_top-th on,
 // which follows the cursor as a scrolling console does.
 bool view_known = false;
 int terminal_columns = kColumns, terminal_rows = kRows;
 int view_columns = kColumns, view_rows = kRows;
 int view_top = 1;
+int spare_rows[kRows];
+int spare_count = 0;
+bool rows_given_up = false;  // some spare rows are out of view
+int kept_rows[kRows];        // the rows not given up, top down
+int kept_count = kRows;
+int view_map[kRows];             // the model row on each terminal row of the view
+int terminal_row_of[kRows + 1];  // the terminal row of each model row; 0: not in view
+
+// The rows of the view from the view_top-th kept row on.
+void place_view() {
+    bool given_up[kRows + 1] = {};
+    int lacking = kRows - view_rows;
+    for (int i = 0; i < spare_count && lacking > 0; ++i)
+        if (!given_up[spare_rows[i]]) {
+            given_up[spare_rows[i]] = true;
+            --lacking;
+        }
+    rows_given_up = lacking < kRows - view_rows;
+    kept_count = 0;
+    for (int y = 1; y <= kRows; ++y)
+        if (!given_up[y]) kept_rows[kept_count++] = y;
+    view_top = std::clamp(view_top, 1, kept_count - view_rows + 1);
+    std::fill(std::begin(terminal_row_of), std::end(terminal_row_of), 0);
+    for (int i = 0; i < view_rows; ++i) {
+        view_map[i] = kept_rows[view_top - 1 + i];
+        terminal_row_of[view_map[i]] = i + 1;
+    }
+}
 
 void read_view_size() {
     view_known = true;
@@ -81,6 +111,7 @@ void read_view_size() {
     if (!sink) term::size(terminal_columns, terminal_rows);
     view_columns = std::min(terminal_columns, kColumns);
     view_rows = std::min(terminal_rows, kRows);
+    place_view();
 }
 
 bool drawing() {
@@ -104,17 +135,21 @@ int view_top_before_alternate = 1;
 int view_before_alternate[2] = {kColumns, kRows};
 bool hooks_added = false;
 volatile bool redraw_pending = false;  // set when the program continues after a suspend
+bool view_changed = false;             // other rows are to be seen than were drawn
 bool touched[kRows] = {};  // rows written on the alternate screen since it was last cleared
 
 // Whether model row y is on the terminal: every row is until the model is
 // tied to the terminal's top left, which the terminal's own scrolling moves.
-bool row_shown(int y) { return !synced || (y >= view_top && y < view_top + view_rows); }
+bool row_shown(int y) { return !synced || terminal_row_of[y] != 0; }
 
-// The view follows the cursor: it moves as little as shows the cursor's row.
+// The view follows the cursor: it moves as little as shows the cursor's row
+// (on a row given up, the next kept one).
 void follow_cursor() {
-    if (cy < view_top) view_top = cy;
-    if (cy >= view_top + view_rows) view_top = cy - view_rows + 1;
-    view_top = std::clamp(view_top, 1, kRows - view_rows + 1);
+    int at = 1;
+    while (at < kept_count && kept_rows[at - 1] < cy) ++at;
+    if (at < view_top) view_top = at;
+    if (at >= view_top + view_rows) view_top = at - view_rows + 1;
+    place_view();
 }
 
 bool cursor_out_of_view() { return synced && !row_shown(cy); }
@@ -170,7 +205,7 @@ void move_to(int x, int y) {
     if (tx == x && ty == y) return;
     if (synced) {
         if (!row_shown(y)) return;
-        emit(cursor_to(y - view_top + 1, x));
+        emit(cursor_to(terminal_row_of[y], x));
     } else {
         if (tx > view_columns) {
             emit(kCarriageReturn);
@@ -238,7 +273,7 @@ void take_over() {
     term_attr = kNormalAttr;
     synced = true;
     follow_cursor();
-    tx = 1, ty = view_top;
+    tx = 1, ty = view_map[0];
     for (int y = 1; y <= kRows; ++y)
         for (int x = 1; x <= kColumns; ++x)
             if (cells[y - 1][x - 1].ch != ' ' || cells[y - 1][x - 1].attr != kNormalAttr)
@@ -254,8 +289,9 @@ void redraw_view() {
     region_top = region_bottom = 0;
     follow_cursor();
     term_attr = -1;
-    for (int y = view_top; y < view_top + view_rows; ++y) {
-        emit(cursor_to(y - view_top + 1, 1));
+    for (int row = 1; row <= view_rows; ++row) {
+        const int y = view_map[row - 1];
+        emit(cursor_to(row, 1));
         tx = 1, ty = y;
         draw_row(y);
         if (terminal_columns > view_columns) {
@@ -267,7 +303,7 @@ void redraw_view() {
         set_attr(kNormalAttr);
         emit(cursor_to(view_rows + 1, 1));
         emit(kEraseBelow);
-        tx = 1, ty = view_top + view_rows;  // below the view: reached only by placement
+        tx = 1, ty = kRows + 1;  // below the view: reached only by placement
     }
 }
 
@@ -280,6 +316,11 @@ void emit_line_feed() { emit(tx == 1 ? kLineFeed : kIndex); }
 // model: the part of the window in view scrolls on the terminal, and the row
 // that comes into view at its foot is drawn from the model.
 void draw_scroll_in_view() {
+    if (rows_given_up) {  // the rows in view are not in a row: each is drawn anew
+        for (int y = wy1; y <= wy2; ++y)
+            if (row_shown(y)) draw_row(y);
+        return;
+    }
     int top = std::max(wy1, view_top), bottom = std::min(wy2, view_top + view_rows - 1);
     if (top > bottom) return;
     if (top < bottom) {
@@ -378,6 +419,7 @@ void clear() {
         term_attr = kNormalAttr;
         synced = true;
         view_top = 1;  // a cleared screen is seen from its first row again
+        place_view();
         tx = ty = 1;
         if (current == kNormalAttr) return;
     }
@@ -455,7 +497,9 @@ void restored() {
     emit(kNormalScreen);  // the terminal shows its normal screen and cursor again
     alternate = false;
     synced = synced_before_alternate;
+    spare_count = 0;  // a form drawn on the alternate screen is gone with it
     view_top = view_top_before_alternate;
+    place_view();
     tx = cx, ty = cy;
     term_attr = -1;
     // A normal screen seen through another size than it was drawn for is drawn anew.
@@ -470,6 +514,9 @@ void reset() {
     tx = ty = 1;
     view_known = false;
     view_top = 1;
+    spare_count = 0;
+    view_rows = kRows;
+    place_view();
     term_attr = kNormalAttr;
     region_top = region_bottom = 0;
     std::memset(touched, 0, sizeof touched);
@@ -477,9 +524,20 @@ void reset() {
 
 }  // namespace view
 
+void give_up_rows_first(std::span<const int> rows) {
+    spare_count = 0;
+    for (int y : rows)
+        if (y >= 1 && y <= kRows && spare_count < kRows) spare_rows[spare_count++] = y;
+    if (!drawing()) return;
+    const bool were_given_up = rows_given_up;
+    place_view();
+    if (synced && (rows_given_up || were_given_up)) view_changed = true;
+}
+
 void flush() {
     if (drawing()) {
-        bool redraw = cursor_out_of_view();
+        bool redraw = cursor_out_of_view() || view_changed;
+        view_changed = false;
         if (term::take_resize() && !sink) {
             read_view_size();
             redraw = synced;
