@@ -52,34 +52,6 @@ bool eight_digits(const char* p, std::uint64_t& value) {
     return true;
 }
 
-// The run of digits that begins at p, taken into number (number * 10^n plus
-// the run's value, for a run of n digits); at most eight of them are looked
-// at, in one 64-bit word when eight bytes are there. Returns n.
-std::ptrdiff_t take_digits(const char* p, const char* end, std::uint64_t& number) {
-    static constexpr std::uint64_t kScales[] = {1,      10,      100,      1000,     10000,
-                                                100000, 1000000, 10000000, 100000000};
-    if (std::endian::native == std::endian::little && end - p >= 8) {
-        std::uint64_t v;
-        std::memcpy(&v, p, 8);
-        // A byte is a digit when both it and it plus 6 have the high half 3.
-        // A carry only passes from a byte of 0xFA or more, which is no digit,
-        // into the bytes after it: the first byte that is no digit is found.
-        constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0, kThrees = 0x3030303030303030;
-        const std::uint64_t other =
-            ((v & kHigh) ^ kThrees) | (((v + 0x0606060606060606) & kHigh) ^ kThrees);
-        const int n = other == 0 ? 8 : std::countr_zero(other) / 8;
-        if (n == 0) return 0;
-        // The digits move to the top of the word: the bytes below them are
-        // leading zeros, the bytes after them (and any borrow) fall out.
-        number = number * kScales[n] + eight_digit_values((v - kThrees) << (8 * (8 - n)));
-        return n;
-    }
-    const char* from = p;
-    for (; p < end && p - from < 8 && is_digit(*p); ++p)
-        number = number * 10 + static_cast<unsigned>(*p - '0');
-    return p - from;
-}
-
 }  // namespace
 
 int parse_integer(std::string_view text, std::int32_t& value) {
@@ -133,23 +105,21 @@ template <bool kValue = true>
 const char* scan_common_real(const char* p, const char* end, double& value) {
     bool negative = false;
     if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
-    // Every run of digits is taken eight at a time; more than 19 digits (or
-    // five of the exponent) are left to the full conversion, so the numbers
-    // never overflow.
-    auto take_run = [&](std::uint64_t& number, std::ptrdiff_t most) {
-        std::ptrdiff_t n = 0, taken;
-        do {
-            taken = take_digits(p, end, number);
-            p += taken;
-            n += taken;
-        } while (taken == 8 && n <= most);
-        return n;
+    // A run of digits: eight at a time while they come, then one by one.
+    // More than 19 digits (or five of the exponent) are left to the full
+    // conversion, so a number that wraps around is never used.
+    auto take_run = [&](std::uint64_t& number) {
+        const char* from = p;
+        for (std::uint64_t eight; end - p >= 8 && eight_digits(p, eight); p += 8)
+            number = number * 100000000 + eight;
+        for (; p < end && is_digit(*p); ++p) number = number * 10 + static_cast<unsigned>(*p - '0');
+        return p - from;
     };
     std::uint64_t mantissa = 0;
-    std::ptrdiff_t digits = take_run(mantissa, 19), decimals = 0;
+    std::ptrdiff_t digits = take_run(mantissa), decimals = 0;
     if (p < end && *p == '.') {
         ++p;
-        decimals = take_run(mantissa, 19 - digits);
+        decimals = take_run(mantissa);
         digits += decimals;
     }
     if (digits == 0 || digits > 19 || mantissa > (std::uint64_t{1} << 53)) return nullptr;
@@ -159,7 +129,7 @@ const char* scan_common_real(const char* p, const char* end, double& value) {
         bool negative_exponent = false;
         if (p < end && (*p == '+' || *p == '-')) negative_exponent = *p++ == '-';
         std::uint64_t magnitude = 0;
-        const std::ptrdiff_t n = take_run(magnitude, 4);
+        const std::ptrdiff_t n = take_run(magnitude);
         if (n == 0 || n > 4) return nullptr;
         exponent = static_cast<std::ptrdiff_t>(magnitude);
         if (negative_exponent) exponent = -exponent;
