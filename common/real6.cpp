@@ -125,9 +125,11 @@ double Real6::round(long double v) {
     if (magnitude < kMinMagnitude) return 0.0;
     double result = static_cast<double>(magnitude);
     // Far beyond the range anyway: a double whose rounding would leave the
-    // double range stays as it is rather than becoming infinite.
+    // double range becomes the largest value of the grid rather than infinite.
+    // Kept off the grid it would be written in a wide form that rounds up past
+    // the double range, which no reader takes back.
     if (std::isinf(result) && std::fabs(v) <= std::numeric_limits<double>::max())
-        result = static_cast<double>(std::fabs(v));
+        result = kLargestOnGrid;
     return v < 0 ? -result : result;
 }
 

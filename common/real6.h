@@ -1,7 +1,9 @@
 // The 6-byte real: a 40-bit mantissa (leading bit implied) and an 8-bit
 // exponent, about 12 significant digits, magnitude 0 or about 2.9E-39 to
 // 1.7E38. Every value, and the result of every operation, is rounded to 40
-// significant bits (the last bit half up); a value below the range becomes 0.
+// significant bits (the last bit half up); a value below the range becomes 0,
+// and a double whose rounding would leave the double range the largest value
+// of 40 bits.
 // Sums, differences, products, quotients and square roots are worked out
 // exactly on the integer mantissas and rounded once; the logarithm is rounded
 // from the extended one, or from a 113-bit one where the extended one lies
@@ -12,8 +14,9 @@
 
 class Real6 {
 public:
-    static constexpr double kMinMagnitude = 0x1p-128;            // about 2.9E-39
-    static constexpr double kMaxMagnitude = 0x1.fffffffffep126;  // about 1.7E38
+    static constexpr double kMinMagnitude = 0x1p-128;              // about 2.9E-39
+    static constexpr double kMaxMagnitude = 0x1.fffffffffep126;    // about 1.7E38
+    static constexpr double kLargestOnGrid = 0x1.fffffffffep1023;  // the largest double of 40 bits
 
     constexpr Real6() = default;
     Real6(double v) : v_(rounded(v)) {}  // NOLINT: converts like the old type did

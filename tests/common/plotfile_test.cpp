@@ -185,9 +185,11 @@ TEST(PlotHeader, LabelRealsAreHeldAsSixByteReals) {
 }
 
 TEST(PlotHeader, ValuesBeyondTheSixByteRangeAreKeptAsNumbers) {
-    // The largest double would round up out of the double range.
+    // The largest double would round up out of the double range: it becomes
+    // the largest value of 40 bits, whose wide form reads back (its own would
+    // be 1.79769313486232E+0308, past the double range).
     EXPECT_EQ(round_trip(crlf("-3\n1.7976931348623157e308\n-1.7976931348623157e308\n0\n0\n1\n1\n")),
-              crlf("-3\n 1.79769313486232E+0308\n-1.79769313486232E+0308\n"
+              crlf("-3\n 1.79769313486068E+0308\n-1.79769313486068E+0308\n"
                    " 0.00000000000000E+0000\n 0.00000000000000E+0000\n1\n1\nbody: \n"));
 }
 

@@ -102,6 +102,16 @@ TEST(Col2Xy, ValuesAreHeldAsSixByteReals) {
                              " 1.23456789123413E+0008\n"
                              "-2.50000000000128E-0003\n"
                              " 0.00000000000000E+0000\n"));
+    // The largest doubles become the largest value of 40 bits, whose wide form
+    // reads back (kept as they were, they were written as 1.79769313486232E+0308,
+    // past the double range).
+    r = convert(crlf("1 1.7976931348623157E308\n2 -1.7976931348623155E308\n"));
+    EXPECT_EQ(r.run.exit_code, 0);
+    EXPECT_EQ(r.output, crlf("1\n2\ny\nn\n"
+                             " 1.00000000000000E+0000\n"
+                             " 1.79769313486068E+0308\n"
+                             " 2.00000000000000E+0000\n"
+                             "-1.79769313486068E+0308\n"));
 }
 
 TEST(Col2Xy, LineEndsAndTheEndOfTheInput) {
