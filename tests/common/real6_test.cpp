@@ -7,6 +7,8 @@
 #include <cstring>
 #include <random>
 
+#include "real6_reference.h"
+
 namespace {
 
 TEST(Real6, RoundsToFortyBitsHalfUp) {
@@ -20,6 +22,10 @@ TEST(Real6, RoundsToFortyBitsHalfUp) {
     // Below the range: zero.
     EXPECT_EQ(Real6(0x1p-129).value(), 0.0);
     EXPECT_EQ(Real6(0x1p-128).value(), 0x1p-128);
+    // Beyond the top of the grid, within the double range: the largest value of 40 bits.
+    EXPECT_EQ(Real6(DBL_MAX).value(), Real6::kLargestOnGrid);
+    EXPECT_EQ(Real6(-DBL_MAX).value(), -Real6::kLargestOnGrid);
+    EXPECT_EQ(Real6(Real6::kLargestOnGrid).value(), Real6::kLargestOnGrid);
     EXPECT_TRUE(Real6::fits(1.7e38));
     EXPECT_FALSE(Real6::fits(1.8e38));
 }
@@ -37,50 +43,22 @@ TEST(Real6, EveryOperationRounds) {
 
 namespace {
 
-using Exact = __float128;  // 113 bits: holds every sum, product and bound below exactly
+using real6_reference::Exact;
 
-// The magnitudes that a nonzero 6-byte value r stands for when rounding half
-// up: [|r| - half a unit below r, |r| + half a unit above r). False when r
-// has more than 40 significant bits.
-bool bounds(double r, Exact& low, Exact& high) {
-    int exponent;
-    double fraction = std::frexp(std::fabs(r), &exponent);  // in [0.5, 1)
-    if (std::ldexp(fraction, 40) != std::floor(std::ldexp(fraction, 40))) return false;
-    Exact above = Exact(std::ldexp(1.0, exponent - 41));
-    Exact below = fraction == 0.5 ? above / 2 : above;
-    low = Exact(std::fabs(r)) - below;
-    high = Exact(std::fabs(r)) + above;
-    return true;
-}
-
-// Whether r is x rounded once to 40 bits, half up (away from zero), with 0
-// below the range.
+// The checks of the exact model, with the value that broke them.
 ::testing::AssertionResult rounds_to(Exact x, double r) {
-    Exact magnitude = x < 0 ? -x : x;
-    if (r == 0) {
-        if (magnitude < Exact(0x1p-128) - Exact(0x1p-169)) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "0 for a value in the range";
-    }
-    Exact low, high;
-    if ((x < 0) == (r < 0) && bounds(r, low, high) && low <= magnitude && magnitude < high)
-        return ::testing::AssertionSuccess();
+    if (real6_reference::rounds_to(x, r)) return ::testing::AssertionSuccess();
+    if (r == 0) return ::testing::AssertionFailure() << "0 for a value in the range";
     return ::testing::AssertionFailure() << std::hexfloat << r << " is not the rounded value";
 }
 
-// The same for q = a / c (nonzero): |a| lies between the bounds of q times |c|.
 ::testing::AssertionResult quotient_rounds_to(double a, double c, double q) {
-    Exact low, high, divisor = std::fabs(c), dividend = std::fabs(a);
-    if ((q < 0) == ((a < 0) != (c < 0)) && bounds(q, low, high) && low * divisor <= dividend &&
-        dividend < high * divisor)
-        return ::testing::AssertionSuccess();
+    if (real6_reference::quotient_rounds_to(a, c, q)) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << std::hexfloat << a << " / " << c << " gave " << q;
 }
 
-// The same for r = sqrt(a): a lies between the squares of the bounds of r.
 ::testing::AssertionResult root_rounds_to(double a, double r) {
-    Exact low, high;
-    if (r > 0 && bounds(r, low, high) && low * low <= Exact(a) && Exact(a) < high * high)
-        return ::testing::AssertionSuccess();
+    if (real6_reference::root_rounds_to(a, r)) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << std::hexfloat << "sqrt " << a << " gave " << r;
 }
 
