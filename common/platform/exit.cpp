@@ -10,11 +10,18 @@
 namespace {
 HookList<ExitHook> hooks;
 bool ending = false;
+bool throwing = false;
 }  // namespace
 
 void add_exit_hook(ExitHook hook) { hooks.add(hook); }
 
+void throw_at_end() { throwing = true; }
+
 void end_program(int code) {
+    if (throwing) {
+        con::flush();
+        throw ProgramEnd{code};
+    }
     if (!ending) {  // a hook that fails must not loop back here
         ending = true;
         hooks.run_last_first();

@@ -11,6 +11,16 @@
 // Ends the program with the given exit code.
 [[noreturn]] void end_program(int code);
 
+// For a driver that runs the suite's routines over many inputs in one process
+// (the fuzz targets): from the call of throw_at_end on, every way out writes
+// its lines as usual and then throws ProgramEnd with the exit code instead of
+// ending the process. The exit hooks do not run; the destructors passed on the
+// way up close the files and delete the unfinished ones.
+struct ProgramEnd {
+    int code;
+};
+void throw_at_end();
+
 // Writes "Runtime error N at WHERE." and ends with exit code N. WHERE says in
 // plain words what failed, for example "reading data.dat".
 [[noreturn]] void fatal_error(int code, std::string_view where);

@@ -277,6 +277,39 @@ TEST(ReplacementFile, AnUnfinishedFileIsDeletedOnEveryWayOut) {
     }
 }
 
+// A driver that runs routines over many inputs in one process has every way
+// out throw: the line is written, the files passed on the way up are closed
+// (an output flushed, an unfinished replacement deleted), and the process
+// goes on to its next input.
+TEST(Failures, WaysOutThrowForADriverInOneProcess) {
+    testkit::TempDir dir;
+    dir.write("a.svg", "old");
+    auto run = testkit::run_in_child(
+        [&] {
+            throw_at_end();
+            for (int input = 1; input <= 2; ++input) {
+                try {
+                    TextFile out(dir / "out.dat");
+                    out.rewrite();
+                    out.write_line("input " + std::to_string(input));
+                    ReplacementFile r(dir / "a.svg");
+                    r.file().write_line("unfinished");
+                    TextFile in(dir / "missing.dat");
+                    in.reset();
+                } catch (const ProgramEnd& end) {
+                    con::line("exit code " + std::to_string(end.code));
+                }
+            }
+        },
+        "");
+    EXPECT_EQ(run.exit_code, 0);
+    const std::string line = "Runtime error 2 at opening " + (dir / "missing.dat") + ".\r\n";
+    EXPECT_EQ(run.screen, line + "exit code 2\r\n" + line + "exit code 2\r\n");
+    EXPECT_EQ(dir.read("out.dat"), "input 2\r\n");
+    EXPECT_EQ(dir.read("a.svg"), "old");
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"a.svg", "out.dat"}));
+}
+
 TEST(BinaryFiles, AReplacedFileTakesItsNameOnlyWhenWhole) {
     testkit::TempDir dir;
     auto at = [&](const char* name) { return binary::FileAt{binary::here, dir / name}; };
