@@ -8,6 +8,8 @@ DESTDIR ?=
 # STRICT=ON builds the tests with the strict warning set, every warning an
 # error (CI does: see .ci/run).
 STRICT ?= OFF
+# How long `make fuzz` runs each fuzz target, in seconds.
+FUZZ_SECONDS ?= 60
 # LABEL=common runs only the tests of that ctest label (a folder of tests/:
 # common, programs, delivery; or a program folder: dat2svg, picture, ...).
 LABEL ?=
@@ -15,7 +17,7 @@ CTEST_LABEL = $(if $(LABEL),-L '^$(LABEL)$$')
 
 # Every target is a command, never a file: the folder install/ must not stand
 # for `make install`.
-.PHONY: all build help check test sanitize demo bench install uninstall package format format-check \
+.PHONY: all build help check test sanitize fuzz demo bench install uninstall package format format-check \
 	tidy prerequisites test-prerequisites clean
 
 all: build
@@ -28,6 +30,8 @@ help:
 	@echo "make test       build everything from nothing and run every test (build-test/)"
 	@echo "make sanitize   the tests on a build with the address and undefined-behaviour"
 	@echo "                sanitizers (build-sanitize/)"
+	@echo "make fuzz       build the fuzz targets with clang (build-fuzz/) and run each for"
+	@echo "                FUZZ_SECONDS (now $(FUZZ_SECONDS)); FUZZ_TARGETS=\"a b\" runs only those"
 	@echo "make demo       run the suite on the bundled examples, results in demo-out/"
 	@echo "make bench      build and run the benchmarks (build-bench/)"
 	@echo "make install    install into PREFIX (now $(PREFIX)); DESTDIR stages it"
@@ -71,6 +75,19 @@ sanitize: test-prerequisites
 	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DSTRICT=$(STRICT)
 	cmake --build build-sanitize -j$(JOBS)
 	cd build-sanitize && ctest --output-on-failure -j$(JOBS)
+
+# The fuzz targets of fuzz/, built with clang, its fuzzer and the address and
+# undefined-behaviour sanitizers (the quad-precision header comes from g++, as
+# for tidy), each run for FUZZ_SECONDS; any finding fails (fuzz/run.sh).
+fuzz: prerequisites
+	@command -v clang++ >/dev/null 2>&1 || { echo "clang++ is missing: install the package clang"; exit 1; }
+	@test -n "$$(clang++ -print-file-name=libclang_rt.fuzzer-x86_64.a | grep /)" || \
+	  { echo "libFuzzer is missing: install the package libclang-rt-14-dev"; exit 1; }
+	@test -f build-fuzz/CMakeCache.txt || cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTS=OFF -DBUILD_FUZZERS=ON \
+	  "-DCMAKE_CXX_FLAGS=-idirafter $(shell g++ -print-file-name=include 2>/dev/null) -fconstexpr-steps=100000000" >/dev/null
+	cmake --build build-fuzz -j$(JOBS) --target fuzzers
+	bash fuzz/run.sh build-fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 demo: build
 	@bash examples/demo.sh build/bin demo-out
@@ -129,4 +146,4 @@ tidy: test-prerequisites
 	@! grep -q 'error:' build-tidy/tidy.log
 
 clean:
-	rm -rf build build-test build-check build-sanitize build-bench build-package build-tidy demo-out
+	rm -rf build build-test build-check build-sanitize build-bench build-package build-tidy build-fuzz demo-out

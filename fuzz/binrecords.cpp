@@ -59,7 +59,7 @@ bool step(int op, int arg, BinaryPlotItems& items, Model& model) {
         bool ok = fuzz::exit_code_of([&] { value = items.integer_item(); }) == -1;
         if (!model.has(1)) return fuzz::expect(ok && value == 0, "a count at the end"), true;
         float v = model.take();
-        bool valid = whole(v) && std::fabs(v) < 2147483648.0f;
+        bool valid = whole(v) && std::fabs(v) < 2147483648.0f;  // a count
         fuzz::expect(ok == valid, "a count that is no whole number is taken, or one refused");
         if (ok) fuzz::expect(value == static_cast<std::int32_t>(v), "a count is misread");
         return ok;
@@ -86,7 +86,10 @@ bool step(int op, int arg, BinaryPlotItems& items, Model& model) {
         return true;
     }
     case 5: fuzz::expect(items.at_end() == !model.has(1), "at_end() is wrong"); return true;
-    default: items.open(); model.next = 0; return true;
+    default:
+        items.open();
+        model.next = 0;
+        return true;
     }
 }
 
@@ -109,9 +112,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                              static_cast<std::uint32_t>(file[i + 3]) << 24;
         model.records.push_back(std::bit_cast<float>(bits));
     }
-    bool binary = !model.records.empty() && file[0] == 0 && file[1] == 0 &&
-                  whole(model.records[0]) &&
-                  (model.records[0] >= 1 || (model.records[0] >= -5 && model.records[0] <= -1));
+    // A flag or a line count first; a count that does not begin with a zero
+    // byte (65536 or more) is followed by a whole point count.
+    auto count = [](float v) { return whole(v) && std::fabs(v) < 2147483648.0f; };
+    const auto& r = model.records;
+    bool binary = !r.empty() && count(r[0]) && (r[0] >= 1 || (r[0] >= -5 && r[0] <= -1)) &&
+                  (file[0] == 0 || (r.size() >= 2 && count(r[1])));
     fuzz::expect(is_binary_plot_file(path) == binary, "the binary form is recognised otherwise");
 
     BinaryPlotItems items(path);

@@ -47,11 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t widest = 0;
     for (const auto& row : rows) widest = std::max(widest, row.size());
     if (code != -1) {
-        fuzz::expect(code == 1 && widest == kMaxValues, "the survey ended with exit code " +
-                                                            std::to_string(code));
+        fuzz::expect(code == 1 && widest == kMaxValues,
+                     "the survey ended with exit code " + std::to_string(code));
         return 0;
     }
-    fuzz::expect(table.width == static_cast<int>(widest), "the table's width is not its widest row");
+    fuzz::expect(table.width == static_cast<int>(widest),
+                 "the table's width is not its widest row");
     std::vector<const std::vector<Real6>*> data_rows;
     for (const auto& row : rows)
         if (row.size() == widest) data_rows.push_back(&row);
@@ -83,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         fuzz::expect(sets.eof(), "the sets go on after their points");
     });
-    fuzz::expect(code == -1, "the sets written do not read back: exit code " +
-                                 std::to_string(code));
+    fuzz::expect(code == -1,
+                 "the sets written do not read back: exit code " + std::to_string(code));
     return 0;
 }

@@ -83,7 +83,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     // The keyboard's buffer takes 4096 bytes at a time.
-    std::string_view bytes(reinterpret_cast<const char*>(data) + 1, std::min<std::size_t>(size - 1, 4096));
+    std::string_view bytes(reinterpret_cast<const char*>(data) + 1,
+                           std::min<std::size_t>(size - 1, 4096));
     if (data[0] & 1)
         check_lines(bytes);
     else

@@ -17,8 +17,8 @@ namespace {
 DecodedPicture model_decode(std::span<const std::uint8_t> in, std::vector<std::uint8_t>& picture) {
     picture.assign(kPictureBufferSize, 0);
     DecodedPicture result;
-    result.screen_size = static_cast<std::uint16_t>((in.size() > 0 ? in[0] : 0) |
-                                                    (in.size() > 1 ? in[1] << 8 : 0));
+    result.screen_size =
+        static_cast<std::uint16_t>((in.size() > 0 ? in[0] : 0) | (in.size() > 1 ? in[1] << 8 : 0));
     if (in.size() > kCompressedBufferSize) {
         result.status = DecodeStatus::kFileTooLong;
         return result;

@@ -45,8 +45,7 @@ void expect_rounding(Exact x, double r, const char* what) {
     // still lie within it.
     if (magnitude > top + Exact(0x1p960)) return fuzz::expect(std::isinf(r) && sign, what);
     if (magnitude > top)
-        return fuzz::expect((std::isinf(r) || std::fabs(r) == Real6::kLargestOnGrid) && sign,
-                            what);
+        return fuzz::expect((std::isinf(r) || std::fabs(r) == Real6::kLargestOnGrid) && sign, what);
     if (magnitude >= Exact(Real6::kLargestOnGrid) + Exact(0x1p983))  // half a unit above it
         return fuzz::expect(std::fabs(r) == Real6::kLargestOnGrid && sign, what);
     fuzz::expect(real6_reference::rounds_to(x, r), what);
@@ -96,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                std::fabs(u) < std::ldexp(std::fabs(v), -127)) {
         expect_rounding(Exact(u) / Exact(v), q, "a quotient at the ends of the range");
     } else {
-        fuzz::expect(real6_reference::quotient_rounds_to(u, v, q), "a quotient is not rounded once");
+        fuzz::expect(real6_reference::quotient_rounds_to(u, v, q),
+                     "a quotient is not rounded once");
     }
 
     const double root = sqrt(x).value();

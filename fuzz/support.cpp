@@ -1,5 +1,6 @@
 #include "support.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -30,7 +31,12 @@ void start() {
     to_null(STDIN_FILENO, O_RDONLY);
     to_null(STDOUT_FILENO, O_WRONLY);
     throw_at_end();
-    std::string pattern = (std::filesystem::temp_directory_path() / "plot-fuzz-XXXXXX").string();
+    // Memory rather than a disk: a file emptied and written again on every run
+    // has a disk file system write it out each time.
+    std::filesystem::path base = std::filesystem::temp_directory_path();
+    if (std::getenv("TMPDIR") == nullptr && std::filesystem::is_directory("/dev/shm"))
+        base = "/dev/shm";
+    std::string pattern = (base / "plot-fuzz-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) fail("no scratch directory");
     scratch_dir = pattern;
     std::atexit(remove_scratch);
@@ -45,9 +51,13 @@ std::string scratch_file(std::string_view name, const std::uint8_t* data, std::s
 }
 
 std::string file_contents(const std::string& path, std::size_t limit) {
-    std::string bytes(limit, '\0');
+    std::error_code error;
+    std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error) fail("a file written is not there: " + path);
+    std::string bytes(std::min<std::uintmax_t>(size, limit), '\0');
     std::size_t count = 0;
-    if (binary::read_file(path, reinterpret_cast<std::uint8_t*>(bytes.data()), limit, count) != 0)
+    if (binary::read_file(path, reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size(),
+                          count) != 0)
         fail("a file written cannot be read back: " + path);
     bytes.resize(count);
     return bytes;
