@@ -95,11 +95,6 @@ bool step(int op, int arg, BinaryPlotItems& items, Model& model) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::start();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < kScript) return 0;
     const std::uint8_t* file = data + kScript;

@@ -32,11 +32,6 @@ std::vector<std::vector<Real6>> split_rows(TextFile& input) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::start();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string path = fuzz::scratch_file("table.txt", data, size);
     const std::string sets_path = fuzz::scratch_path("sets.dat");

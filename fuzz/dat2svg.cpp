@@ -25,13 +25,9 @@ void check_the_check() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::start();
-    check_the_check();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool checked = (check_the_check(), true);
+    (void)checked;
     DrawOptions options;
     options.input = fuzz::scratch_file("plot.dat", data, size);
     options.output = fuzz::scratch_path("plot.svg");

@@ -52,11 +52,6 @@ int stretches(std::span<const std::uint8_t> picture) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::start();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::span<const std::uint8_t> input(data, size);
     auto picture = std::make_unique<PictureBuffer>();  // the sanitizer guards its end

@@ -53,11 +53,6 @@ void expect_rounding(Exact x, double r, const char* what) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::start();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 18) return 0;
     const std::uint8_t* p = data;

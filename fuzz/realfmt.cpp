@@ -46,11 +46,6 @@ double read_back(const std::string& text) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::start();
-    return 0;
-}
-
 // The input: a double (8 bytes), then the number of digits, of exponent
 // digits and of decimals (a byte each).
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

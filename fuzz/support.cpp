@@ -69,3 +69,9 @@ void fail(std::string_view what) {
 }
 
 }  // namespace fuzz
+
+// libFuzzer calls this once before the first input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::start();
+    return 0;
+}

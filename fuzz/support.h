@@ -15,7 +15,8 @@
 
 namespace fuzz {
 
-// Once, from LLVMFuzzerInitialize.
+// Once, before the first input (support.cpp's LLVMFuzzerInitialize, which
+// every target links).
 void start();
 
 // The bytes written whole into a scratch file of this process, under the given

@@ -95,23 +95,27 @@ TEST(Col2Xy, RowsAreTheNumbersUpToTheFirstThatFails) {
 
 // The values rounded to 40 significant bits and written with 15 digits.
 TEST(Col2Xy, ValuesAreHeldAsSixByteReals) {
-    auto r = convert(crlf("0.1 123456789.123456789\n-2.5E-3 1e-40\n"));
-    EXPECT_EQ(r.run.exit_code, 0);
-    EXPECT_EQ(r.output, crlf("1\n2\ny\nn\n"
-                             " 1.00000000000023E-0001\n"
-                             " 1.23456789123413E+0008\n"
-                             "-2.50000000000128E-0003\n"
-                             " 0.00000000000000E+0000\n"));
-    // The largest doubles become the largest value of 40 bits, whose wide form
-    // reads back (kept as they were, they were written as 1.79769313486232E+0308,
-    // past the double range).
-    r = convert(crlf("1 1.7976931348623157E308\n2 -1.7976931348623155E308\n"));
-    EXPECT_EQ(r.run.exit_code, 0);
-    EXPECT_EQ(r.output, crlf("1\n2\ny\nn\n"
-                             " 1.00000000000000E+0000\n"
-                             " 1.79769313486068E+0308\n"
-                             " 2.00000000000000E+0000\n"
-                             "-1.79769313486068E+0308\n"));
+    struct Case {
+        const char* table;
+        std::vector<const char*> values;
+    } cases[] = {
+        {"0.1 123456789.123456789\n-2.5E-3 1e-40\n",
+         {" 1.00000000000023E-0001", " 1.23456789123413E+0008", "-2.50000000000128E-0003",
+          " 0.00000000000000E+0000"}},
+        // The largest doubles become the largest value of 40 bits, whose wide
+        // form reads back (kept as they were, they were written as
+        // 1.79769313486232E+0308, past the double range).
+        {"1 1.7976931348623157E308\n2 -1.7976931348623155E308\n",
+         {" 1.00000000000000E+0000", " 1.79769313486068E+0308", " 2.00000000000000E+0000",
+          "-1.79769313486068E+0308"}},
+    };
+    for (const Case& c : cases) {
+        auto r = convert(crlf(c.table));
+        EXPECT_EQ(r.run.exit_code, 0) << c.table;
+        std::string expected = "1\r\n2\r\ny\r\nn\r\n";
+        for (const char* v : c.values) expected += std::string(v) + "\r\n";
+        EXPECT_EQ(r.output, expected) << c.table;
+    }
 }
 
 TEST(Col2Xy, LineEndsAndTheEndOfTheInput) {
