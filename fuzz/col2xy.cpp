@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "col2xy/table.h"
 #include "numtext.h"
 #include "support.h"
-#include "table.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "dat2svg.h"
+#include "dat2svg/dat2svg.h"
 #include "support.h"
 #include "xml_check.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "picture.h"
+#include "picture/picture.h"
 #include "support.h"
 
 namespace {
