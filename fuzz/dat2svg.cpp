@@ -1,6 +1,7 @@
 // Dat2Svg's reader and drawing on any bytes, read as a plot data file in the
-// text or the binary form: the file is refused with a message and exit code 1
-// or a runtime error, or drawn as a well-formed SVG picture.
+// text or the binary form, with options that vary with the input: the file is
+// refused with a message and exit code 1 or a runtime error, or drawn as a
+// well-formed SVG picture.
 #include <cstdint>
 #include <string>
 
@@ -23,16 +24,36 @@ void check_the_check() {
         fuzz::expect(!svg_fault(bad).empty(), std::string("the SVG check takes ") + bad);
 }
 
+// The options of a run, taken from a hash of the input so that the same
+// input always draws the same way: the scales, the grid and one of a few
+// sizes, the smallest below what a legend needs.
+DrawOptions options_for(const std::uint8_t* data, std::size_t size) {
+    std::uint32_t hash = 2166136261u;
+    for (std::size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 16777619u;
+    struct Size {
+        int width, height;
+    };
+    constexpr Size kSizes[] = {{800, 600}, {200, 150}, {1600, 300}, {320, 900}};
+    DrawOptions options;
+    options.equal_scale = (hash & 1) != 0;
+    options.log_x = (hash & 2) != 0 && (hash & 8) != 0;
+    options.log_y = (hash & 4) != 0 && (hash & 8) != 0;
+    options.grid = (hash & 16) != 0;
+    options.width = kSizes[(hash >> 5) % 4].width;
+    options.height = kSizes[(hash >> 5) % 4].height;
+    return options;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool checked = (check_the_check(), true);
     (void)checked;
-    DrawOptions options;
+    DrawOptions options = options_for(data, size);
     options.input = fuzz::scratch_file("plot.dat", data, size);
     options.output = fuzz::scratch_path("plot.svg");
     int code = fuzz::exit_code_of([&] {
-        PlotSurvey survey = survey_plot(options.input);
+        PlotSurvey survey = survey_plot(options);
         draw_plot(options, survey);
     });
     if (code != -1) {

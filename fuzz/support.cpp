@@ -46,7 +46,8 @@ std::string scratch_path(std::string_view name) { return scratch_dir + "/" + std
 
 std::string scratch_file(std::string_view name, const std::uint8_t* data, std::size_t size) {
     std::string path = scratch_path(name);
-    if (binary::write_file(path, data, size) != 0) fail("the scratch file cannot be written");
+    if (binary::write_in_place({binary::here, path}, data, size) != 0)
+        fail("the scratch file cannot be written");
     return path;
 }
 
