@@ -243,11 +243,15 @@ void SvgPlot::write_titles() {
     for (const std::string* title : {&header_.title_1, &header_.title_2}) {
         if (title->empty()) continue;
         y += s.title_line();
-        out_.write_line("<text" + attribute("x", frame_.width / 2.0) +
-                        attribute("y", y - 6 * s.scale) + " text-anchor=\"middle\"" +
-                        (first ? font_size(s.title_font()) + " font-weight=\"bold\""
-                               : font_size(s.subtitle_font())) +
-                        ">" + xml_text(*title) + "</text>");
+        // A title wider than the picture is shortened to its width.
+        double font = first ? s.title_font() : s.subtitle_font();
+        auto fitting = static_cast<std::size_t>((frame_.width - 2 * s.margin()) /
+                                                (text_width(1, font) * (first ? 1.1 : 1)));
+        out_.write_line(
+            "<text" + attribute("x", frame_.width / 2.0) + attribute("y", y - 6 * s.scale) +
+            " text-anchor=\"middle\"" + font_size(font) + (first ? " font-weight=\"bold\"" : "") +
+            ">" + xml_text(shortened(plot_text_utf8(*title), std::max<std::size_t>(fitting, 1))) +
+            "</text>");
         first = false;
     }
 }

@@ -272,6 +272,12 @@ TEST(Dat2Svg, TitlesAndLabelsInPlaceAndEscaped) {
     EXPECT_TRUE(d.svg.find_text("Temperatur in °C"));
     EXPECT_TRUE(d.svg.find_text("Druck ² bar\u00A0"));
     EXPECT_TRUE(d.svg.find_text("ä" + std::string(26, 'x') + "…"));
+    // A title wider than a small picture is shortened to its width.
+    d = draw(crlf("-1\n" + std::string(80, 'T') + "\n\n1\n1\n1\n"), {"in", "/s", "200x150"});
+    ASSERT_EQ(d.run.exit_code, 0) << d.run.screen;
+    const Svg::Text title = d.svg.texts().front();
+    ASSERT_TRUE(title.content.ends_with("…")) << title.content;
+    EXPECT_LE(16 * 0.6 * static_cast<double>(title.content.size() - 2), 200 - 2 * 14);
 }
 
 // A label near the right end of the data would run across the frame (and
