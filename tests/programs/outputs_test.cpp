@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -256,6 +257,8 @@ TEST(Outputs, EverySignalThatEndsAProgramTakesItsUnfinishedFile) {
             if (chdir(dir.path().c_str()) != 0) _exit(126);
             pid_t pid = fork();
             if (pid == 0) {
+                rlimit no_core{0, 0};  // QUIT would leave a core file beside the output
+                setrlimit(RLIMIT_CORE, &no_core);
                 const std::string program = testkit::program("Put_Label");
                 execl(program.c_str(), "Put_Label", "in", "out", static_cast<char*>(nullptr));
                 _exit(127);
