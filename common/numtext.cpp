@@ -105,13 +105,30 @@ template <bool kValue = true>
 const char* scan_common_real(const char* p, const char* end, double& value) {
     bool negative = false;
     if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
-    // A run of digits: eight at a time while they come, then one by one.
-    // More than 19 digits (or five of the exponent) are left to the full
-    // conversion, so a number that wraps around is never used.
+    // A run of digits, looked at eight bytes at a time where eight are
+    // there: a byte is a digit when both it and it plus 6 have the high half
+    // 3 (a carry only passes from a byte of 0xFA or more, which is no digit,
+    // into the bytes after it). The n digits that begin a word move to its
+    // top, where the bytes below them count as leading zeros and the bytes
+    // after them fall out. More than 19 digits (or five of the exponent) are
+    // left to the full conversion, so a number that wraps around is never
+    // used.
     auto take_run = [&](std::uint64_t& number) {
+        static constexpr std::uint64_t kScales[] = {1,      10,      100,      1000,     10000,
+                                                    100000, 1000000, 10000000, 100000000};
+        constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0, kThrees = 0x3030303030303030;
         const char* from = p;
-        for (std::uint64_t eight; end - p >= 8 && eight_digits(p, eight); p += 8)
-            number = number * 100000000 + eight;
+        while (std::endian::native == std::endian::little && end - p >= 8) {
+            std::uint64_t v;
+            std::memcpy(&v, p, 8);
+            const std::uint64_t other =
+                ((v & kHigh) ^ kThrees) | (((v + 0x0606060606060606) & kHigh) ^ kThrees);
+            const int n = other == 0 ? 8 : std::countr_zero(other) / 8;
+            if (n > 0)
+                number = number * kScales[n] + eight_digit_values((v - kThrees) << (8 * (8 - n)));
+            p += n;
+            if (n < 8) return p - from;
+        }
         for (; p < end && is_digit(*p); ++p) number = number * 10 + static_cast<unsigned>(*p - '0');
         return p - from;
     };

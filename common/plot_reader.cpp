@@ -27,6 +27,7 @@ public:
 namespace {
 
 bool is_flag_letter(int c) { return c == 'y' || c == 'Y' || c == 'n' || c == 'N'; }
+bool is_directive_letter(int c) { return c == 'B' || c == 'b' || c == 'D' || c == 'd'; }
 
 // The text form: one item a line. A body number is the number at the start of
 // its line; up to two directive lines (beginning with B, b, D or d) in front
@@ -46,9 +47,14 @@ public:
     }
 
     bool number(double& value) override {
-        if (!next_token()) return false;
+        // The number line is taken whole, a directive line's token alone.
+        for (int directives = 0;; ++directives) {
+            token_ = file_.view_number_line(directives == 2 ? "" : "BbDd");
+            if (token_.empty()) return false;
+            if (directives == 2 || !is_directive_letter(token_[0])) break;
+            take_directive();
+        }
         value = convert_real(token_, file_);
-        file_.skip_line();
         return true;
     }
 
@@ -81,14 +87,19 @@ private:
         for (int directives = 0;; ++directives) {
             token_ = file_.view_token();
             if (token_.empty()) return false;
-            char c = token_[0];
-            if (directives == 2 || !(c == 'B' || c == 'b' || c == 'D' || c == 'd')) return true;
-            bool dotted = token_ == "dotted" || token_ == "Dotted" || token_ == "DOTTED";
-            std::string_view rest = file_.view_line();
-            std::int32_t pattern;
-            if (dotted && parse_integer(rest, pattern) == 0 && pattern >= 0 && pattern <= 255)
-                pattern_ = pattern;
+            if (directives == 2 || !is_directive_letter(token_[0])) return true;
+            take_directive();
         }
+    }
+
+    // The rest of the directive line whose token is token_: "dotted N" gives
+    // the line pattern.
+    void take_directive() {
+        bool dotted = token_ == "dotted" || token_ == "Dotted" || token_ == "DOTTED";
+        std::string_view rest = file_.view_line();
+        std::int32_t pattern;
+        if (dotted && parse_integer(rest, pattern) == 0 && pattern >= 0 && pattern <= 255)
+            pattern_ = pattern;
     }
 
     TextFile file_;

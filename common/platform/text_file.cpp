@@ -335,7 +335,10 @@ std::string_view TextFile::view_token() {
     return token;
 }
 
-std::string_view TextFile::view_number_line() {
+std::string_view TextFile::view_number_line(std::string_view keep_line) {
+    auto keeps_line = [&](std::string_view token) {
+        return !token.empty() && keep_line.find(token[0]) != std::string_view::npos;
+    };
     // Most often the token and the line end right after it are in the
     // buffer: both are passed over here, as view_token and skip_line would.
     if (fd_ >= 0 && input_ && io::remembered() == 0) {
@@ -348,14 +351,16 @@ std::string_view TextFile::view_number_line() {
         // A CR needs the byte after it, which may be its LF.
         if (n < available && n < kMaxLine &&
             (*after == '\n' || (*after == '\r' && after + 1 < end))) {
-            pos_ = static_cast<std::size_t>(after - buffer_.data()) + 1;
-            if (*after == '\r' && after[1] == '\n') ++pos_;
-            return {p, n};
+            const std::string_view token(p, n);
+            pos_ = static_cast<std::size_t>(after - buffer_.data());
+            if (!keeps_line(token)) pos_ += *after == '\r' && after[1] == '\n' ? 2 : 1;
+            return token;
         }
     }
     // Elsewhere the token is kept apart, since the rest of its line may need
     // more of the file read.
     const std::string_view token = view_token();
+    if (keeps_line(token)) return token;
     if (token.data() != held_.data()) held_.assign(token);
     skip_line();
     return held_;

@@ -63,8 +63,10 @@ public:
     std::string_view view_token();
     std::string read_token() { return std::string(view_token()); }
     // The token of view_token with the rest of its line passed over, as
-    // skip_line does after it: the text of a number line.
-    std::string_view view_number_line();
+    // skip_line does after it: the text of a number line. A token that
+    // begins with one of the bytes of keep_line leaves the rest of its line
+    // to be read.
+    std::string_view view_number_line(std::string_view keep_line = {});
     // Passes over count number lines (for each, blanks and line ends, then the
     // line that holds the number) without converting the numbers. Returns how
     // many there were before the end of the input.

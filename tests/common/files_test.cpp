@@ -113,6 +113,7 @@ TEST(TextFile, NumberLinesAcrossTheEndsOfTheReadingBuffer) {
     text += "7\x1a";
     testkit::TempDir dir;
     dir.write("numbers.txt", text);
+    dir.write("directives.txt", "dotted 170\r\nB\r\n7 rest\r\nnext\r\n");
     TextFile base(dir / "numbers.txt");
     base.reset();
     std::vector<std::size_t> buffers(40);
@@ -129,6 +130,18 @@ TEST(TextFile, NumberLinesAcrossTheEndsOfTheReadingBuffer) {
         EXPECT_EQ(f.view_number_line(), "7");
         EXPECT_TRUE(f.eof());
         EXPECT_EQ(f.view_number_line(), "");
+
+        // A token that begins with a byte to keep the line for leaves the
+        // rest of its line to be read.
+        TextFile directives(dir / "directives.txt"), g;
+        directives.reset();
+        g.open_view(directives, 0, buffer);
+        EXPECT_EQ(g.view_number_line("Bd"), "dotted");
+        EXPECT_EQ(g.view_line(), " 170");
+        EXPECT_EQ(g.view_number_line("Bd"), "B");
+        EXPECT_EQ(g.view_line(), "");
+        EXPECT_EQ(g.view_number_line("Bd"), "7");
+        EXPECT_EQ(g.view_line(), "next");
     }
 }
 
