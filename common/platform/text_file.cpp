@@ -337,7 +337,7 @@ std::string_view TextFile::view_token() {
 
 std::string_view TextFile::view_number_line(std::string_view keep_line) {
     auto keeps_line = [&](std::string_view token) {
-        return !token.empty() && keep_line.find(token[0]) != std::string_view::npos;
+        return !token.empty() && std::ranges::find(keep_line, token[0]) != keep_line.end();
     };
     // Most often the token and the line end right after it are in the
     // buffer: both are passed over here, as view_token and skip_line would.
