@@ -301,6 +301,13 @@ double next_number(std::string_view& line, int& error, bool strict) {
            (!starts_number(line[i]) ||
             (line[i] == '.' && (i + 1 >= line.size() || !is_digit(line[i + 1])))))
         ++i;
+    // A line used up fails at once, as the conversion of an empty token does
+    // at its first position.
+    if (i == line.size()) {
+        line.remove_prefix(i);
+        error = 1;
+        return std::bit_cast<double>(~std::uint64_t{0});
+    }
     // Most numbers are of the common form and end their token: converted as
     // they are scanned.
     if (double value; const char* stop = scan_common_real<kValue>(
