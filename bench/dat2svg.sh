@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Dat2Svg on a generated scatter file of 10 curves x 100,000 points, against
 # gnuplot drawing the same points as an SVG of the same size with lines (the
-# data handed to it as plain columns); then the peak memory of Dat2Svg for a
-# curve of 10,000 and of 1,000,000 points.
+# data handed to it as plain columns), once and as the best of several rounds;
+# then the peak memory of Dat2Svg for a curve of 10,000 and of 1,000,000
+# points.
 set -euo pipefail
 bin=$1
 command -v gnuplot >/dev/null 2>&1 || { echo "gnuplot is missing: install the package gnuplot-nox"; exit 1; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/ratios.bash"  # also makes $work
 
 # Curve c: a slow wave with noise, 100,000 points; the same values once as a
 # plot data file and once as blocks of "x y" lines for gnuplot.
@@ -32,12 +32,14 @@ set title 'Benchmark curves'
 plot for [i=0:9] '$work/curves.txt' index i with lines notitle
 GP
 
-seconds() { local s=$(date +%s.%N); "$@" >/dev/null; echo "$(date +%s.%N) - $s" | bc; }
-
 ours=$(seconds "$bin/Dat2Svg" "$work/curves.dat" "$work/ours.svg")
 theirs=$(seconds gnuplot "$work/plot.gp")
 printf 'Dat2Svg 10 x 100000: %.3f s, gnuplot: %.3f s, gnuplot/Dat2Svg = %.1f\n' \
   "$ours" "$theirs" "$(echo "$theirs / $ours" | bc -l)"
+# The same pair, the best of several rounds, as a ratio of the program to
+# gnuplot.
+compare "Dat2Svg 10 x 100000" "'$bin/Dat2Svg' '$work/curves.dat' '$work/ours.svg'" \
+  gnuplot "gnuplot '$work/plot.gp'"
 printf 'SVG sizes: Dat2Svg %d bytes, gnuplot %d bytes\n' \
   "$(wc -c < "$work/ours.svg")" "$(wc -c < "$work/gnuplot.svg")"
 
