@@ -7,6 +7,10 @@
 # Two cases: fresh (no compressed file yet) and over the compressed files of
 # the run before, written out to the disk first. Best of three rounds each;
 # ratios are program / peer.
+# Then the walk: Img_Pack '*' /s /o over a tree of 100,100 directories with
+# 100 pictures among them, against fd with its default threads (one for each
+# core) and fd -j1 finding the same pictures and compressing them with
+# gzip -1 -k; the compressed files are removed before each run (not timed).
 set -euo pipefail
 bin=$(cd "$1" && pwd)
 work=$(mktemp -d)
@@ -95,3 +99,38 @@ for case in fresh over; do
   echo "$line"
 done
 [ "$have_pigz" = yes ] || echo "  (pigz is not installed: apt-get install pigz)"
+
+fd=""
+for candidate in fd fdfind; do
+  command -v "$candidate" >/dev/null && { fd=$candidate; break; }
+done
+mkdir -p "$work/large" && cd "$work/large"
+mkdir -p d{00..99}/e{0..9}/f{00..99}
+n=0
+for leaf in d*/e*/f*; do
+  (( n % 1000 == 0 )) && cp "$work/tree/D00/P0000.PIC" "$leaf/P.PIC"
+  n=$(( n + 1 ))
+done
+cd "$work"
+clean_large() { find "$work/large" \( -name '*.cmp' -o -name '*.gz' \) -delete; }
+pack_large() { (cd "$work/large" && "$bin/Img_Pack" '*' /s /o); }
+fd_gzip() { "$fd" "$@" -I -t f -g '*.PIC' "$work/large" -X gzip -1 -k -f; }
+large_ours="" large_fd="" large_fd1=""
+for round in 1 2 3; do
+  clean_large && large_ours=$(best "$large_ours" "$(seconds pack_large)")
+  if [ -n "$fd" ]; then
+    clean_large && large_fd=$(best "$large_fd" "$(seconds fd_gzip)")
+    clean_large && large_fd1=$(best "$large_fd1" "$(seconds fd_gzip -j1)")
+  fi
+done
+clean_large && pack_large >/dev/null
+count=$(find "$work/large" -name '*.cmp' | wc -l)
+line=$(printf 'Img_Pack /s over %d directories, %d pictures: %.3f s' \
+  "$(find "$work/large" -type d | wc -l)" "$count" "$large_ours")
+if [ -n "$fd" ]; then
+  line+=$(printf ', %s (%d threads) with gzip -1: %.3f s, %s -j1: %.3f s' "$fd" "$(nproc)" "$large_fd" "$fd" "$large_fd1")
+  line+=$(printf '; Img_Pack/fd = %.2f, Img_Pack/fd -j1 = %.2f' "$(ratio "$large_ours" "$large_fd")" "$(ratio "$large_ours" "$large_fd1")")
+else
+  line+="  (fd is not installed: apt-get install fd-find)"
+fi
+echo "$line"

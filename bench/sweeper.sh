@@ -5,6 +5,9 @@
 # an I/O floor: reading every directory of the tree once (ls -Rf). Each
 # program gets a fresh copy of the tree; the best of three rounds is printed,
 # with the ratios program / peer, and the trees left are compared.
+# Then a tree of 100,100 directories (200 plot files), against fd with its
+# default threads (one for each core), fd -j1 and find, each run on the same
+# tree with its plot files put back before it (not timed).
 set -euo pipefail
 bin=$(cd "$1" && pwd)
 work=$(mktemp -d)
@@ -63,3 +66,34 @@ line+=$(printf ', floor (ls -Rf): %.3f s; Sweeper/find = %.2f' "$floor" "$(ratio
 line+=$(printf ', Sweeper/floor = %.2f (same files left: %s)' "$(ratio "$ours" "$floor")" "$same")
 echo "$line"
 [ -n "$fd" ] || echo "  (fd is not installed: apt-get install fd-find)"
+
+# The large tree: d00..d99/e0..e9/f00..f99, a plot file in every 500th leaf.
+mkdir -p "$work/large" && cd "$work/large"
+mkdir -p d{00..99}/e{0..9}/f{00..99}
+n=0
+for leaf in d*/e*/f*; do
+  (( n % 500 == 0 )) && echo "$leaf/plot.plt"
+  n=$(( n + 1 ))
+done > "$work/plots.list"
+cd "$work"
+restore() { (cd "$work/large" && xargs -a "$work/plots.list" touch); }
+fd_all() { "$fd" -I -t f -i -g plot.plt "$1" -X rm; }
+large_ours="" large_fd="" large_fd1="" large_find=""
+for round in 1 2 3; do
+  restore && large_ours=$(best "$large_ours" "$(seconds "$bin/Sweeper" large)")
+  restore && large_find=$(best "$large_find" "$(seconds find large -iname plot.plt -type f -delete)")
+  if [ -n "$fd" ]; then
+    restore && large_fd=$(best "$large_fd" "$(seconds fd_all large)")
+    restore && large_fd1=$(best "$large_fd1" "$(seconds fd_delete large)")
+  fi
+done
+left=$(find large -iname plot.plt | wc -l)
+dirs=$(find large -type d | wc -l)
+line=$(printf 'Sweeper on %d directories, %d plot files put back each run: %.3f s, find: %.3f s' \
+  "$dirs" "$(wc -l < plots.list)" "$large_ours" "$large_find")
+[ -n "$fd" ] && line+=$(printf ', %s (%d threads): %.3f s, %s -j1: %.3f s' "$fd" "$(nproc)" "$large_fd" "$fd" "$large_fd1")
+line+=$(printf '; Sweeper/find = %.2f' "$(ratio "$large_ours" "$large_find")")
+[ -n "$fd" ] && line+=$(printf ', Sweeper/fd = %.2f, Sweeper/fd -j1 = %.2f' \
+  "$(ratio "$large_ours" "$large_fd")" "$(ratio "$large_ours" "$large_fd1")")
+line+=" (plot files left: $left)"
+echo "$line"

@@ -6,6 +6,7 @@
 // read, and how, is the caller's: the reader only orders the work.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -24,7 +25,8 @@ namespace dir {
 struct TreeNode {
     std::string name;  // its name in its parent; empty for the start
     TreeNode* parent = nullptr;
-    std::vector<std::uint32_t> place;  // the index of each directory on its way down from the start
+    std::uint32_t depth = 0;    // 0 for the start
+    std::uint32_t index = 0;    // its place among its parent's subdirectories
 
     // Filled by the reading, and the walk's once it is handed over.
     int error = 0;                 // the errno of a directory that could not be opened or read
@@ -37,7 +39,9 @@ struct TreeNode {
 private:
     friend class TreeReader;
     enum class State : std::uint8_t { kUnread, kReading, kRead };
-    State state_ = State::kUnread;
+    // Changed with the reader's lock held; the walk may look without it
+    // whether the node is read.
+    std::atomic<State> state_ = State::kUnread;
 };
 
 // The threads that read directories ahead. Reading a node fills its error,
@@ -62,8 +66,10 @@ public:
     void take(TreeNode& node);
 
 private:
+    // Whether the walk gets to a before b: a is above b, or a's branch comes
+    // first where their ways down part.
     struct Earlier {
-        bool operator()(const TreeNode* a, const TreeNode* b) const { return a->place < b->place; }
+        bool operator()(const TreeNode* a, const TreeNode* b) const;
     };
 
     void work();
@@ -75,7 +81,7 @@ private:
     std::condition_variable work_ready_;   // for the workers: more to read, or the end
     std::condition_variable node_read_;    // for the walk: the node it waits for is read
     std::set<TreeNode*, Earlier> unread_;  // the known nodes no thread reads yet, soonest first
-    std::size_t ahead_ = 0;                // nodes the workers took and the walk did not yet
+    std::atomic<std::size_t> ahead_ = 0;   // nodes taken to read ahead, not yet by the walk
     const TreeNode* awaited_ = nullptr;
     unsigned idle_ = 0;
     bool stopping_ = false;
