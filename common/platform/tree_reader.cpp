@@ -64,10 +64,7 @@ void TreeReader::take(TreeNode& node) {
     // While a worker reads it, the walk's thread reads the next directories
     // itself rather than sleep, as long as there are any.
     while (node.state_ != TreeNode::State::kRead && !unread_.empty() && ahead_ < window_) {
-        TreeNode& next = **unread_.begin();
-        unread_.erase(unread_.begin());
-        next.state_ = TreeNode::State::kReading;
-        ++ahead_;
+        TreeNode& next = claim_soonest();
         lock.unlock();
         read_(next);
         lock.lock();
@@ -78,6 +75,14 @@ void TreeReader::take(TreeNode& node) {
     awaited_ = nullptr;
     // One more node may be read ahead now.
     if (ahead_.fetch_sub(1) == window_ && idle_ > 0 && !unread_.empty()) work_ready_.notify_one();
+}
+
+TreeNode& TreeReader::claim_soonest() {
+    TreeNode& node = **unread_.begin();
+    unread_.erase(unread_.begin());
+    node.state_ = TreeNode::State::kReading;
+    ++ahead_;
+    return node;
 }
 
 void TreeReader::publish(TreeNode& node) {
@@ -107,13 +112,8 @@ void TreeReader::work() {
         if (stopping_) return;
         std::size_t taken = 0;
         const std::size_t share = unread_.size() / (workers_.size() + 1);
-        do {
-            TreeNode& node = **unread_.begin();
-            unread_.erase(unread_.begin());
-            node.state_ = TreeNode::State::kReading;
-            ++ahead_;
-            batch[taken++] = &node;
-        } while (taken < kBatch && taken < share && !unread_.empty() && ahead_ < window_);
+        do batch[taken++] = &claim_soonest();
+        while (taken < kBatch && taken < share && !unread_.empty() && ahead_ < window_);
         lock.unlock();
         for (std::size_t i = 0; i < taken; ++i) read_(*batch[i]);
         lock.lock();

@@ -25,8 +25,8 @@ namespace dir {
 struct TreeNode {
     std::string name;  // its name in its parent; empty for the start
     TreeNode* parent = nullptr;
-    std::uint32_t depth = 0;    // 0 for the start
-    std::uint32_t index = 0;    // its place among its parent's subdirectories
+    std::uint32_t depth = 0;  // 0 for the start
+    std::uint32_t index = 0;  // its place among its parent's subdirectories
 
     // Filled by the reading, and the walk's once it is handed over.
     int error = 0;                 // the errno of a directory that could not be opened or read
@@ -73,7 +73,10 @@ private:
     };
 
     void work();
-    void publish(TreeNode& node);  // with the lock held
+    // With the lock held: the soonest unread node, taken to read ahead; and
+    // a node read, handed on with its subdirectories.
+    TreeNode& claim_soonest();
+    void publish(TreeNode& node);
 
     Read read_;
     std::size_t window_;
