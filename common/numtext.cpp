@@ -100,7 +100,9 @@ constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
 // at most four digits; its mantissa below 2^53 and its power of ten up to
 // 10^22, so that one multiplication or division gives the correctly rounded
 // value. Returns the end of the number, or nullptr for any other text (the
-// full conversion then decides). Without kValue only the end is found.
+// full conversion then decides). Without kValue only the end of a valid
+// number is found, and the mantissa is neither worked out nor limited: any
+// 19 digits at such a power of ten are a double.
 template <bool kValue = true>
 const char* scan_common_real(const char* p, const char* end, double& value) {
     bool negative = false;
@@ -112,8 +114,8 @@ const char* scan_common_real(const char* p, const char* end, double& value) {
     // top, where the bytes below them count as leading zeros and the bytes
     // after them fall out. More than 19 digits (or five of the exponent) are
     // left to the full conversion, so a number that wraps around is never
-    // used.
-    auto take_run = [&](std::uint64_t& number) {
+    // used. Without with_value the digits are only counted.
+    auto take_run = [&](std::uint64_t& number, bool with_value) {
         static constexpr std::uint64_t kScales[] = {1,      10,      100,      1000,     10000,
                                                     100000, 1000000, 10000000, 100000000};
         constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0, kThrees = 0x3030303030303030;
@@ -124,19 +126,20 @@ const char* scan_common_real(const char* p, const char* end, double& value) {
             const std::uint64_t other =
                 ((v & kHigh) ^ kThrees) | (((v + 0x0606060606060606) & kHigh) ^ kThrees);
             const int n = other == 0 ? 8 : std::countr_zero(other) / 8;
-            if (n > 0)
+            if (with_value && n > 0)
                 number = number * kScales[n] + eight_digit_values((v - kThrees) << (8 * (8 - n)));
             p += n;
             if (n < 8) return p - from;
         }
-        for (; p < end && is_digit(*p); ++p) number = number * 10 + static_cast<unsigned>(*p - '0');
+        for (; p < end && is_digit(*p); ++p)
+            if (with_value) number = number * 10 + static_cast<unsigned>(*p - '0');
         return p - from;
     };
     std::uint64_t mantissa = 0;
-    std::ptrdiff_t digits = take_run(mantissa), decimals = 0;
+    std::ptrdiff_t digits = take_run(mantissa, kValue), decimals = 0;
     if (p < end && *p == '.') {
         ++p;
-        decimals = take_run(mantissa);
+        decimals = take_run(mantissa, kValue);
         digits += decimals;
     }
     if (digits == 0 || digits > 19 || mantissa > (std::uint64_t{1} << 53)) return nullptr;
@@ -146,7 +149,7 @@ const char* scan_common_real(const char* p, const char* end, double& value) {
         bool negative_exponent = false;
         if (p < end && (*p == '+' || *p == '-')) negative_exponent = *p++ == '-';
         std::uint64_t magnitude = 0;
-        const std::ptrdiff_t n = take_run(magnitude);
+        const std::ptrdiff_t n = take_run(magnitude, true);
         if (n == 0 || n > 4) return nullptr;
         exponent = static_cast<std::ptrdiff_t>(magnitude);
         if (negative_exponent) exponent = -exponent;
