@@ -100,10 +100,10 @@ constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
 // at most four digits; its mantissa below 2^53 and its power of ten up to
 // 10^22, so that one multiplication or division gives the correctly rounded
 // value. Returns the end of the number, or nullptr for any other text (the
-// full conversion then decides). Without kValue only the end of a valid
+// full conversion then decides). Without WithValue only the end of a valid
 // number is found, and the mantissa is neither worked out nor limited: any
 // 19 digits at such a power of ten are a double.
-template <bool kValue = true>
+template <bool WithValue = true>
 const char* scan_common_real(const char* p, const char* end, double& value) {
     bool negative = false;
     if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
@@ -136,10 +136,10 @@ const char* scan_common_real(const char* p, const char* end, double& value) {
         return p - from;
     };
     std::uint64_t mantissa = 0;
-    std::ptrdiff_t digits = take_run(mantissa, kValue), decimals = 0;
+    std::ptrdiff_t digits = take_run(mantissa, WithValue), decimals = 0;
     if (p < end && *p == '.') {
         ++p;
-        decimals = take_run(mantissa, kValue);
+        decimals = take_run(mantissa, WithValue);
         digits += decimals;
     }
     if (digits == 0 || digits > 19 || mantissa > (std::uint64_t{1} << 53)) return nullptr;
@@ -156,7 +156,7 @@ const char* scan_common_real(const char* p, const char* end, double& value) {
     }
     const std::ptrdiff_t scale = exponent - decimals;
     if (scale < -22 || scale > 22) return nullptr;
-    if constexpr (!kValue) return p;
+    if constexpr (!WithValue) return p;
     const double m = static_cast<double>(mantissa);
     value = scale < 0 ? m / kExactPowers[-scale] : m * kExactPowers[scale];
     if (negative) value = -value;
@@ -295,7 +295,7 @@ constexpr auto kCharClasses = [] {
 unsigned char char_class(char c) { return kCharClasses[static_cast<unsigned char>(c)]; }
 bool starts_number(char c) { return char_class(c) & kStartsNumber; }
 
-template <bool kValue = true>
+template <bool WithValue = true>
 double next_number(std::string_view& line, int& error, bool strict) {
     if (!strict && line.empty()) line = "0";
     // Skip to the number; a '.' counts only when a digit follows it.
@@ -313,8 +313,8 @@ double next_number(std::string_view& line, int& error, bool strict) {
     }
     // Most numbers are of the common form and end their token: converted as
     // they are scanned.
-    if (double value; const char* stop = scan_common_real<kValue>(
-                          line.data() + i, line.data() + line.size(), value)) {
+    if (double value = 0; const char* stop = scan_common_real<WithValue>(
+                              line.data() + i, line.data() + line.size(), value)) {
         if (stop == line.data() + line.size() || (char_class(*stop) & kInToken) == 0) {
             error = 0;
             line.remove_prefix(static_cast<std::size_t>(stop - line.data()));
