@@ -125,7 +125,7 @@ TEST_F(Package, RunsFromAScratchRoot) {
     EXPECT_EQ(version.exit_code, 0);
     EXPECT_EQ(version.screen, std::string("ListCols (Plot Suite) ") + PROJECT_VERSION + "\n");
 
-    // The README's Col2Xy example, run by the packaged program.
+    // The Col2Xy man page's example, run by the packaged program.
     const std::string run = *work / "run";
     fs::create_directory(run);
     testkit::write_file(run + "/table.txt",

@@ -1,5 +1,5 @@
 // The programs of the suite as a user meets them: the command line each
-// one's usage block, man page and README give, and what it takes besides.
+// one's usage block and man page give, and what it takes besides.
 #pragma once
 
 #include <cstdio>
