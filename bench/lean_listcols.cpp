@@ -3,8 +3,8 @@
 // Usage: lean_listcols IN OUT WIDTH DECIMALS
 #include <vector>
 
-#include "lean.h"
-#include "realfmt.h"
+#include "bench/lean.h"
+#include "common/realfmt.h"
 
 int main(int argc, char** argv) {
     if (argc != 5) return 1;

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "lean.h"
-#include "real6.h"
-#include "realfmt.h"
+#include "bench/lean.h"
+#include "common/real6.h"
+#include "common/realfmt.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) return 1;

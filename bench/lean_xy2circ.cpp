@@ -6,9 +6,9 @@
 // Usage: lean_xy2circ IN OUT MIN CIRCLES STEP
 #include <cmath>
 
-#include "lean.h"
-#include "real6.h"
-#include "realfmt.h"
+#include "bench/lean.h"
+#include "common/real6.h"
+#include "common/realfmt.h"
 #include "xy2circ/polar.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "numtext.h"
-#include "real6.h"
-#include "realfmt.h"
+#include "common/numtext.h"
+#include "common/real6.h"
+#include "common/realfmt.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // Col2Xy: turns a free-form text table into a plot data file of scatter sets,
 // each taking its x and y values from a pair of the table's columns.
 #include "col2xy/table.h"
-#include "dialogue.h"
-#include "lineedit.h"
-#include "platform/console.h"
-#include "platform/exit.h"
-#include "platform/files.h"
-#include "platform/keyboard.h"
-#include "program_help.h"
-#include "realfmt.h"
+#include "common/dialogue.h"
+#include "common/lineedit.h"
+#include "common/platform/console.h"
+#include "common/platform/exit.h"
+#include "common/platform/files.h"
+#include "common/platform/keyboard.h"
+#include "common/program_help.h"
+#include "common/realfmt.h"
 
 namespace {
 

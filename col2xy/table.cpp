@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "numtext.h"
-#include "platform/exit.h"
-#include "platform/files.h"
-#include "realfmt.h"
-#include "shell_escape.h"
+#include "common/numtext.h"
+#include "common/platform/exit.h"
+#include "common/platform/files.h"
+#include "common/realfmt.h"
+#include "common/shell_escape.h"
 
 int count_columns(std::string_view row) { return count_numbers_strict(row, kMaxValues + 1); }
 

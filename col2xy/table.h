@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "real6.h"
+#include "common/real6.h"
 
 class TextFile;
 

@@ -1,4 +1,4 @@
-#include "binplot.h"
+#include "common/binplot.h"
 
 #include <bit>
 #include <cmath>

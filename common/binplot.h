@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/files.h"
-#include "plotfile.h"
+#include "common/platform/files.h"
+#include "common/plotfile.h"
 
 // The record of a value as the binary form holds it, and a text as its
 // records: one per character code, then a record 0.0.

@@ -1,8 +1,8 @@
-#include "converter_files.h"
+#include "common/converter_files.h"
 
-#include "platform/exit.h"
-#include "platform/paths.h"
-#include "prompts.h"
+#include "common/platform/exit.h"
+#include "common/platform/paths.h"
+#include "common/prompts.h"
 
 void refuse_same_file(const std::string& input, const std::string& output) {
     if (input != output && !same_file(input, output)) return;

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/files.h"
+#include "common/platform/files.h"
 
 // output file." and exit code 1 when the names are equal (character for
 // character, whether or not the file exists) or name one existing file.

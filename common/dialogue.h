@@ -4,8 +4,8 @@
 // (converter_files.h).
 #pragma once
 
-#include "converter_files.h"
-#include "platform/files.h"  // file_exists, same_file
-#include "platform/paths.h"
-#include "program_start.h"
-#include "prompts.h"
+#include "common/converter_files.h"
+#include "common/platform/files.h"  // file_exists, same_file
+#include "common/platform/paths.h"
+#include "common/program_start.h"
+#include "common/prompts.h"

@@ -1,11 +1,11 @@
-#include "lineedit.h"
+#include "common/lineedit.h"
 
 #include <algorithm>
 
-#include "platform/console.h"
-#include "platform/files.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
+#include "common/platform/console.h"
+#include "common/platform/files.h"
+#include "common/platform/keyboard.h"
+#include "common/platform/screen.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/keyboard.h"  // KeyPair
+#include "common/platform/keyboard.h"  // KeyPair
 
 // The next key that can begin an edit: an ordinary key, or Home, Left, Right,
 // End, Ins or Del. Other extended keys are dropped.

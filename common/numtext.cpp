@@ -1,4 +1,4 @@
-#include "numtext.h"
+#include "common/numtext.h"
 
 #include <array>
 #include <bit>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/files.h"
+#include "common/platform/files.h"
 
 namespace {
 

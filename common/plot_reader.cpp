@@ -1,10 +1,10 @@
-#include "plot_reader.h"
+#include "common/plot_reader.h"
 
-#include "binplot.h"
-#include "numtext.h"
-#include "platform/exit.h"
-#include "platform/files.h"
-#include "realfmt.h"
+#include "common/binplot.h"
+#include "common/numtext.h"
+#include "common/platform/exit.h"
+#include "common/platform/files.h"
+#include "common/realfmt.h"
 
 // The items of the body in one form of the file. Reading a number or a count
 // tells the end of the input apart from a value.

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "plotfile.h"
+#include "common/plotfile.h"
 
 enum class Layout { kLinear, kScatter };
 

@@ -1,6 +1,6 @@
-#include "plot_text.h"
+#include "common/plot_text.h"
 
-#include "platform/console.h"
+#include "common/platform/console.h"
 
 bool is_utf8_text(std::string_view text) {
     bool multi_byte = false;

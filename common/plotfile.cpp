@@ -1,9 +1,9 @@
-#include "plotfile.h"
+#include "common/plotfile.h"
 
-#include "numtext.h"
-#include "platform/exit.h"
-#include "platform/files.h"
-#include "realfmt.h"
+#include "common/numtext.h"
+#include "common/platform/exit.h"
+#include "common/platform/files.h"
+#include "common/realfmt.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "real6.h"
+#include "common/real6.h"
 
 class TextFile;
 

@@ -1,10 +1,10 @@
-#include "program_help.h"
+#include "common/program_help.h"
 
 #include <algorithm>
 #include <string>
 
-#include "platform/console.h"
-#include "platform/exit.h"
+#include "common/platform/console.h"
+#include "common/platform/exit.h"
 
 #ifndef SUITE_NAME
 #error "SUITE_NAME and SUITE_VERSION come from the build (CMakeLists.txt)"

@@ -1,11 +1,11 @@
-#include "program_start.h"
+#include "common/program_start.h"
 
 #include <new>
 #include <vector>
 
-#include "platform/exit.h"
-#include "platform/files.h"
-#include "platform/terminal.h"
+#include "common/platform/exit.h"
+#include "common/platform/files.h"
+#include "common/platform/terminal.h"
 
 namespace {
 

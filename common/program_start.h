@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/short_string.h"
+#include "common/platform/short_string.h"
 
 // Sets up the program: remembers the parameters and gives the terminal back on
 // every way out. Called first in every main.

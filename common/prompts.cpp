@@ -1,11 +1,11 @@
-#include "prompts.h"
+#include "common/prompts.h"
 
-#include "numtext.h"
-#include "platform/console.h"
-#include "platform/exit.h"
-#include "platform/keyboard.h"
-#include "program_start.h"
-#include "realfmt.h"
+#include "common/numtext.h"
+#include "common/platform/console.h"
+#include "common/platform/exit.h"
+#include "common/platform/keyboard.h"
+#include "common/program_start.h"
+#include "common/realfmt.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "real6.h"
+#include "common/real6.h"
 
 void more_pause();
 

@@ -1,4 +1,4 @@
-#include "real6.h"
+#include "common/real6.h"
 
 #include <bit>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "realfmt.h"
+#include "common/realfmt.h"
 
 #include <algorithm>
 #include <array>

@@ -1,10 +1,10 @@
-#include "shell_escape.h"
+#include "common/shell_escape.h"
 
-#include "platform/console.h"
-#include "platform/exit.h"
-#include "platform/keyboard.h"
-#include "platform/process.h"
-#include "platform/terminal.h"
+#include "common/platform/console.h"
+#include "common/platform/exit.h"
+#include "common/platform/keyboard.h"
+#include "common/platform/process.h"
+#include "common/platform/terminal.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "common/plot_reader.h"
 #include "dat2csv/table_writer.h"
-#include "plot_reader.h"
 
 // What the command line asks for.
 struct ExportOptions {

@@ -1,11 +1,11 @@
 // Dat2Csv: writes the data of a plot data file of any layout, text or
 // binary, as CSV or tab-separated values, with the texts of its header in a
 // second, small table.
+#include "common/dialogue.h"
+#include "common/platform/console.h"
+#include "common/platform/exit.h"
+#include "common/program_help.h"
 #include "dat2csv/dat2csv.h"
-#include "dialogue.h"
-#include "platform/console.h"
-#include "platform/exit.h"
-#include "program_help.h"
 
 namespace {
 

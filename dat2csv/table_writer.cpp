@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
-#include "platform/files.h"
-#include "realfmt.h"
+#include "common/platform/files.h"
+#include "common/realfmt.h"
 
 TableWriter::TableWriter(TextFile& file, TableForm form)
     : file_(file), form_(form), separator_(form == TableForm::kCsv ? ',' : '\t') {}

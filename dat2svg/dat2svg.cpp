@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "dialogue.h"
-#include "numtext.h"
-#include "platform/exit.h"
-#include "platform/files.h"
-#include "plot_text.h"
-#include "realfmt.h"
+#include "common/dialogue.h"
+#include "common/numtext.h"
+#include "common/platform/exit.h"
+#include "common/platform/files.h"
+#include "common/plot_text.h"
+#include "common/realfmt.h"
 
 namespace {
 

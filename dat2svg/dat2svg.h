@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "common/plot_reader.h"
 #include "dat2svg/frame.h"
 #include "dat2svg/shapes.h"
 #include "dat2svg/svg_plot.h"
-#include "plot_reader.h"
 
 // What the command line asks for: the files, the scales, the grid and the
 // size.

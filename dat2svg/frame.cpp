@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "realfmt.h"
+#include "common/realfmt.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // Dat2Svg: draws a plot data file of any layout, text or binary, as an SVG
 // picture.
+#include "common/dialogue.h"
+#include "common/platform/console.h"
+#include "common/platform/exit.h"
+#include "common/program_help.h"
+#include "common/realfmt.h"
 #include "dat2svg/dat2svg.h"
-#include "dialogue.h"
-#include "platform/console.h"
-#include "platform/exit.h"
-#include "program_help.h"
-#include "realfmt.h"
 
 namespace {
 

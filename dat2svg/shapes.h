@@ -9,7 +9,7 @@
 #include <array>
 #include <cstdint>
 
-#include "plot_reader.h"
+#include "common/plot_reader.h"
 
 enum class PlotKind { kCurves, kPolar, kArrows };
 

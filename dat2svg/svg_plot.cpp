@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/console.h"
-#include "platform/files.h"
-#include "plot_text.h"
-#include "realfmt.h"
+#include "common/platform/console.h"
+#include "common/platform/files.h"
+#include "common/plot_text.h"
+#include "common/realfmt.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "common/plot_reader.h"
 #include "dat2svg/frame.h"
 #include "dat2svg/shapes.h"
-#include "plot_reader.h"
 
 class TextFile;
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "binplot.h"
-#include "support.h"
+#include "common/binplot.h"
+#include "fuzz/support.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "col2xy/table.h"
-#include "numtext.h"
-#include "support.h"
+#include "common/numtext.h"
+#include "fuzz/support.h"
 
 namespace {
 

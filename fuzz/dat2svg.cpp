@@ -6,8 +6,8 @@
 #include <string>
 
 #include "dat2svg/dat2svg.h"
-#include "support.h"
-#include "xml_check.h"
+#include "fuzz/support.h"
+#include "fuzz/xml_check.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // back the same.
 #include <cstdint>
 
-#include "binplot.h"
-#include "plotfile.h"
-#include "support.h"
+#include "common/binplot.h"
+#include "common/plotfile.h"
+#include "fuzz/support.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/keyboard.h"
-#include "support.h"
+#include "common/platform/keyboard.h"
+#include "fuzz/support.h"
 
 namespace {
 

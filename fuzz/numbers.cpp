@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "numtext.h"
-#include "support.h"
+#include "common/numtext.h"
+#include "fuzz/support.h"
 
 namespace {
 

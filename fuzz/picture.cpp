@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "fuzz/support.h"
 #include "picture/picture.h"
-#include "support.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <quadmath.h>
 
-#include "real6.h"
-#include "real6_reference.h"
-#include "support.h"
+#include "common/real6.h"
+#include "fuzz/support.h"
+#include "tests/common/real6_reference.h"
 
 namespace {
 

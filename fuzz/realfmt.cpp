@@ -9,11 +9,11 @@
 #include <memory>
 #include <string>
 
-#include "numtext.h"
-#include "real6.h"
-#include "realfmt.h"
-#include "realfmt_reference.h"
-#include "support.h"
+#include "common/numtext.h"
+#include "common/real6.h"
+#include "common/realfmt.h"
+#include "fuzz/support.h"
+#include "tests/common/realfmt_reference.h"
 
 namespace {
 

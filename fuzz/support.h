@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/exit.h"
-#include "platform/files.h"
+#include "common/platform/exit.h"
+#include "common/platform/files.h"
 
 namespace fuzz {
 

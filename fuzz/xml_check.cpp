@@ -1,4 +1,4 @@
-#include "xml_check.h"
+#include "fuzz/xml_check.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -2,15 +2,15 @@
 
 #include <initializer_list>
 
-#include "dialogue.h"
+#include "common/dialogue.h"
+#include "common/lineedit.h"
+#include "common/numtext.h"
+#include "common/platform/console.h"
+#include "common/platform/files.h"
+#include "common/platform/keyboard.h"
+#include "common/platform/screen.h"
+#include "common/program_help.h"
 #include "install/plot_rules.h"
-#include "lineedit.h"
-#include "numtext.h"
-#include "platform/console.h"
-#include "platform/files.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
-#include "program_help.h"
 
 namespace {
 

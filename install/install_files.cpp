@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/files.h"
+#include "common/platform/files.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // Install: checks that it runs in the graphics directory, writes the batch
 // files that run the plotter, asks about the screen, the printers, disk paging
 // and the plot parameters, and writes the answers to Environ.par.
-#include "dialogue.h"
+#include "common/dialogue.h"
+#include "common/platform/exit.h"
+#include "common/program_help.h"
 #include "install/dialogue_steps.h"
 #include "install/install_files.h"
 #include "install/plot_rules.h"
-#include "platform/exit.h"
-#include "program_help.h"
 
 namespace {
 

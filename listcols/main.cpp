@@ -1,12 +1,12 @@
 // ListCols: makes a formatted text table of a linear plot data file.
-#include "dialogue.h"
+#include "common/dialogue.h"
+#include "common/platform/console.h"
+#include "common/platform/exit.h"
+#include "common/platform/files.h"
+#include "common/platform/keyboard.h"
+#include "common/plotfile.h"
+#include "common/program_help.h"
 #include "listcols/table.h"
-#include "platform/console.h"
-#include "platform/exit.h"
-#include "platform/files.h"
-#include "platform/keyboard.h"
-#include "plotfile.h"
-#include "program_help.h"
 
 namespace {
 

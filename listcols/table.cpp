@@ -5,10 +5,10 @@
 #include <limits>
 #include <vector>
 
-#include "numtext.h"
-#include "platform/files.h"
-#include "plotfile.h"
-#include "realfmt.h"
+#include "common/numtext.h"
+#include "common/platform/files.h"
+#include "common/plotfile.h"
+#include "common/realfmt.h"
 
 void FormatTable::reset() {
     for (int i = 0; i < kPairs; ++i) {

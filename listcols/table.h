@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "plotfile.h"
-#include "realfmt.h"
+#include "common/plotfile.h"
+#include "common/realfmt.h"
 
 class TextFile;
 

@@ -4,14 +4,14 @@
 #include <bitset>
 #include <vector>
 
-#include "dialogue.h"
-#include "lineedit.h"
-#include "numtext.h"
-#include "platform/console.h"
-#include "platform/files.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
-#include "realfmt.h"
+#include "common/dialogue.h"
+#include "common/lineedit.h"
+#include "common/numtext.h"
+#include "common/platform/console.h"
+#include "common/platform/files.h"
+#include "common/platform/keyboard.h"
+#include "common/platform/screen.h"
+#include "common/realfmt.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "lineedit.h"  // KeyPair
-#include "plotfile.h"
+#include "common/lineedit.h"  // KeyPair
+#include "common/plotfile.h"
 
 class TextFile;
 

@@ -1,12 +1,12 @@
 // Put_Label: edits the text labels of a plot data file on a full-screen form
 // and writes the file anew under another name.
-#include "dialogue.h"
-#include "lineedit.h"
-#include "platform/console.h"
-#include "platform/exit.h"
-#include "platform/files.h"
-#include "plotfile.h"
-#include "program_help.h"
+#include "common/dialogue.h"
+#include "common/lineedit.h"
+#include "common/platform/console.h"
+#include "common/platform/exit.h"
+#include "common/platform/files.h"
+#include "common/plotfile.h"
+#include "common/program_help.h"
 #include "put_label/labels.h"
 
 namespace {

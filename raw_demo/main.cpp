@@ -3,11 +3,11 @@
 #include <cmath>
 #include <string>
 
-#include "binplot.h"
-#include "platform/exit.h"
-#include "platform/files.h"
-#include "program_help.h"
-#include "program_start.h"
+#include "common/binplot.h"
+#include "common/platform/exit.h"
+#include "common/platform/files.h"
+#include "common/program_help.h"
+#include "common/program_start.h"
 
 namespace {
 

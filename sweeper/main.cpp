@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/dirsearch.h"
-#include "platform/exit.h"
-#include "platform/files.h"
-#include "platform/screen.h"
-#include "platform/terminal.h"
-#include "program_help.h"
-#include "program_start.h"
+#include "common/platform/console.h"
+#include "common/platform/dirsearch.h"
+#include "common/platform/exit.h"
+#include "common/platform/files.h"
+#include "common/platform/screen.h"
+#include "common/platform/terminal.h"
+#include "common/program_help.h"
+#include "common/program_start.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <string_view>
 #include <vector>
 
-#include "dialogue.h"
-#include "numtext.h"
-#include "platform/files.h"
-#include "plotfile.h"
-#include "realfmt.h"
+#include "common/dialogue.h"
+#include "common/numtext.h"
+#include "common/platform/files.h"
+#include "common/plotfile.h"
+#include "common/realfmt.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "real6.h"
+#include "common/real6.h"
 
 class TextFile;
 

@@ -2,12 +2,12 @@
 // a linear or a decibel scale.
 #include <cctype>
 
-#include "dialogue.h"
-#include "platform/console.h"
-#include "platform/exit.h"
-#include "platform/files.h"
-#include "plotfile.h"
-#include "program_help.h"
+#include "common/dialogue.h"
+#include "common/platform/console.h"
+#include "common/platform/exit.h"
+#include "common/platform/files.h"
+#include "common/plotfile.h"
+#include "common/program_help.h"
 #include "vec_grid/arrows.h"
 
 namespace {

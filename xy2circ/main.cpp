@@ -1,11 +1,11 @@
 // Xy2Circ: turns scatter curves of (angle, magnitude) points into a polar plot
 // with radial lines and labelled range circles.
-#include "dialogue.h"
-#include "platform/console.h"
-#include "platform/exit.h"
-#include "platform/files.h"
-#include "program_help.h"
-#include "realfmt.h"
+#include "common/dialogue.h"
+#include "common/platform/console.h"
+#include "common/platform/exit.h"
+#include "common/platform/files.h"
+#include "common/program_help.h"
+#include "common/realfmt.h"
 #include "xy2circ/polar.h"
 
 namespace {

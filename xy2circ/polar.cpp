@@ -4,15 +4,15 @@
 #include <cmath>
 #include <string>
 
-#include "dialogue.h"
-#include "numtext.h"
-#include "platform/console.h"
-#include "platform/exit.h"
-#include "platform/files.h"
-#include "platform/keyboard.h"
-#include "plotfile.h"
-#include "real6.h"
-#include "realfmt.h"
+#include "common/dialogue.h"
+#include "common/numtext.h"
+#include "common/platform/console.h"
+#include "common/platform/exit.h"
+#include "common/platform/files.h"
+#include "common/platform/keyboard.h"
+#include "common/plotfile.h"
+#include "common/real6.h"
+#include "common/realfmt.h"
 
 namespace {
 

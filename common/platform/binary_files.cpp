@@ -1,4 +1,4 @@
-#include "binary_files.h"
+#include "common/platform/binary_files.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -6,8 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "checked_io.h"
-#include "dos_errors.h"
+#include "common/platform/checked_io.h"
+#include "common/platform/dos_errors.h"
 
 namespace binary {
 

@@ -1,9 +1,9 @@
-#include "checked_io.h"
+#include "common/platform/checked_io.h"
 
 #include <vector>
 
-#include "exit.h"
-#include "text_file.h"
+#include "common/platform/exit.h"
+#include "common/platform/text_file.h"
 
 namespace io {
 

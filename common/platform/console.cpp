@@ -1,9 +1,9 @@
-#include "console.h"
+#include "common/platform/console.h"
 
 #include <string>
 
-#include "screen.h"
-#include "terminal.h"
+#include "common/platform/screen.h"
+#include "common/platform/terminal.h"
 
 namespace con {
 namespace {

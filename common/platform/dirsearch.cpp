@@ -1,4 +1,4 @@
-#include "dirsearch.h"
+#include "common/platform/dirsearch.h"
 
 #include <cctype>
 #include <cerrno>
@@ -15,8 +15,8 @@
 #include <sys/syscall.h>
 #endif
 
-#include "files.h"
-#include "tree_reader.h"
+#include "common/platform/files.h"
+#include "common/platform/tree_reader.h"
 
 namespace dir {
 

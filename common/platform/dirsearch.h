@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "paths.h"  // the split of a path
+#include "common/platform/paths.h"  // the split of a path
 
 namespace dir {
 

@@ -1,4 +1,4 @@
-#include "dos_errors.h"
+#include "common/platform/dos_errors.h"
 
 #include <cerrno>
 #include <string>

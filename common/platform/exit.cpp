@@ -1,11 +1,11 @@
-#include "exit.h"
+#include "common/platform/exit.h"
 
 #include <cstdlib>
 #include <string>
 
-#include "console.h"
-#include "hooks.h"
-#include "terminal.h"
+#include "common/platform/console.h"
+#include "common/platform/hooks.h"
+#include "common/platform/terminal.h"
 
 namespace {
 HookList<ExitHook> hooks;

@@ -1,10 +1,10 @@
-#include "file_status.h"
+#include "common/platform/file_status.h"
 
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "binary_files.h"
+#include "common/platform/binary_files.h"
 
 namespace dos {
 

@@ -5,9 +5,9 @@
 // take their name only when complete (replacement.h).
 #pragma once
 
-#include "binary_files.h"
-#include "checked_io.h"
-#include "dos_errors.h"
-#include "file_status.h"
-#include "replacement.h"
-#include "text_file.h"
+#include "common/platform/binary_files.h"
+#include "common/platform/checked_io.h"
+#include "common/platform/dos_errors.h"
+#include "common/platform/file_status.h"
+#include "common/platform/replacement.h"
+#include "common/platform/text_file.h"

@@ -1,4 +1,4 @@
-#include "keyboard.h"
+#include "common/platform/keyboard.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,9 +9,9 @@
 #include <string_view>
 #include <unistd.h>
 
-#include "console.h"
-#include "exit.h"
-#include "terminal.h"
+#include "common/platform/console.h"
+#include "common/platform/exit.h"
+#include "common/platform/terminal.h"
 
 namespace kbd {
 namespace {

@@ -1,6 +1,6 @@
-#include "paths.h"
+#include "common/platform/paths.h"
 
-#include "short_string.h"
+#include "common/platform/short_string.h"
 
 namespace dir {
 

@@ -1,4 +1,4 @@
-#include "process.h"
+#include "common/platform/process.h"
 
 #include <cerrno>
 #include <csignal>
@@ -7,7 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "files.h"
+#include "common/platform/files.h"
 
 namespace process {
 namespace {

@@ -1,4 +1,4 @@
-#include "replacement.h"
+#include "common/platform/replacement.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,11 +8,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "checked_io.h"
-#include "dos_errors.h"
-#include "exit.h"
-#include "paths.h"
-#include "terminal.h"
+#include "common/platform/checked_io.h"
+#include "common/platform/dos_errors.h"
+#include "common/platform/exit.h"
+#include "common/platform/paths.h"
+#include "common/platform/terminal.h"
 
 namespace replacement {
 namespace {

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string>
 
-#include "binary_files.h"
-#include "text_file.h"
+#include "common/platform/binary_files.h"
+#include "common/platform/text_file.h"
 
 namespace replacement {
 

@@ -1,11 +1,11 @@
 // The 80 x 25 model: the cells (character and attribute), the window, the
 // cursor, the current attribute and the scrolling of the window. Every change
 // is then drawn by the terminal view (screen_view.cpp).
-#include "screen.h"
+#include "common/platform/screen.h"
 
 #include <cstring>
 
-#include "screen_model.h"
+#include "common/platform/screen_model.h"
 
 namespace screen {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "screen.h"
+#include "common/platform/screen.h"
 
 namespace screen {
 

@@ -7,11 +7,11 @@
 #include <cstring>
 #include <string>
 
-#include "console.h"
-#include "exit.h"
-#include "screen.h"
-#include "screen_model.h"
-#include "terminal.h"
+#include "common/platform/console.h"
+#include "common/platform/exit.h"
+#include "common/platform/screen.h"
+#include "common/platform/screen_model.h"
+#include "common/platform/terminal.h"
 
 namespace screen {
 namespace {

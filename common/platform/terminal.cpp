@@ -1,4 +1,4 @@
-#include "terminal.h"
+#include "common/platform/terminal.h"
 
 #include <csignal>
 #include <initializer_list>
@@ -6,7 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "hooks.h"
+#include "common/platform/hooks.h"
 
 namespace term {
 namespace {

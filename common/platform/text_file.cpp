@@ -1,4 +1,4 @@
-#include "text_file.h"
+#include "common/platform/text_file.h"
 
 #include <algorithm>
 #include <bit>
@@ -8,9 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "checked_io.h"
-#include "dos_errors.h"
-#include "keyboard.h"
+#include "common/platform/checked_io.h"
+#include "common/platform/dos_errors.h"
+#include "common/platform/keyboard.h"
 
 namespace {
 

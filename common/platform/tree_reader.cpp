@@ -1,4 +1,4 @@
-#include "tree_reader.h"
+#include "common/platform/tree_reader.h"
 
 #include <sched.h>
 

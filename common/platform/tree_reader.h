@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "dirsearch.h"  // WalkEntry
+#include "common/platform/dirsearch.h"  // WalkEntry
 
 namespace dir {
 

@@ -3,13 +3,13 @@
 #include <cctype>
 #include <vector>
 
-#include "dialogue.h"
-#include "lineedit.h"
+#include "common/dialogue.h"
+#include "common/lineedit.h"
+#include "common/platform/console.h"
+#include "common/platform/dirsearch.h"
+#include "common/platform/files.h"
+#include "common/shell_escape.h"
 #include "picture/picture.h"
-#include "platform/console.h"
-#include "platform/dirsearch.h"
-#include "platform/files.h"
-#include "shell_escape.h"
 
 namespace {
 

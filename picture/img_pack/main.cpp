@@ -3,12 +3,12 @@
 // whole directory tree.
 #include <string>
 
-#include "dialogue.h"
+#include "common/dialogue.h"
+#include "common/platform/console.h"
+#include "common/platform/dirsearch.h"
+#include "common/platform/exit.h"
+#include "common/program_help.h"
 #include "picture/img_pack/compress.h"
-#include "platform/console.h"
-#include "platform/dirsearch.h"
-#include "platform/exit.h"
-#include "program_help.h"
 
 namespace {
 

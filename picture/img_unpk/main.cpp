@@ -2,13 +2,13 @@
 // the same name in the same directory.
 #include <string>
 
-#include "dialogue.h"
-#include "lineedit.h"
+#include "common/dialogue.h"
+#include "common/lineedit.h"
+#include "common/platform/console.h"
+#include "common/platform/exit.h"
+#include "common/platform/files.h"
+#include "common/program_help.h"
 #include "picture/picture.h"
-#include "platform/console.h"
-#include "platform/exit.h"
-#include "platform/files.h"
-#include "program_help.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "dialogue.h"
+#include "common/dialogue.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/console.h"
-#include "testkit.h"
+#include "common/platform/console.h"
+#include "tests/kit/testkit.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "platform/dirsearch.h"
+#include "common/platform/dirsearch.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
 #include <sys/stat.h>
 
-#include "testkit.h"
+#include "tests/kit/testkit.h"
 
 namespace fs = std::filesystem;
 

@@ -1,5 +1,5 @@
 // Text files: line conventions, DOS error numbers, checked and remembered failures.
-#include "platform/files.h"
+#include "common/platform/files.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,11 +11,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "numtext.h"
-#include "platform/console.h"
-#include "platform/exit.h"
-#include "platform/terminal.h"
-#include "testkit.h"
+#include "common/numtext.h"
+#include "common/platform/console.h"
+#include "common/platform/exit.h"
+#include "common/platform/terminal.h"
+#include "tests/kit/testkit.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // Keys and entries from a non-terminal standard input.
-#include "platform/keyboard.h"
+#include "common/platform/keyboard.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <unistd.h>
 
-#include "platform/console.h"
-#include "testkit.h"
+#include "common/platform/console.h"
+#include "tests/kit/testkit.h"
 
 namespace {
 

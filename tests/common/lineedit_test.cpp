@@ -2,9 +2,9 @@
 // to the keyboard in-process and the screen model inspected.
 #include <gtest/gtest.h>
 
-#include "lineedit.h"
-#include "platform/screen.h"
-#include "testkit.h"
+#include "common/lineedit.h"
+#include "common/platform/screen.h"
+#include "tests/kit/testkit.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The texts of plot files as UTF-8: which texts are taken as UTF-8 and which
 // as code page 437.
-#include "plot_text.h"
+#include "common/plot_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,16 @@
 // Header round trips through files (label positions and the four values are
 // 6-byte reals: 0.1 comes back as 1.00000000000023E-0001); the rejections end the program and are
 // tested in a child process and through ListCols.
-#include "plotfile.h"
+#include "common/plotfile.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
 
-#include "binplot.h"
+#include "common/binplot.h"
 
-#include "platform/files.h"
-#include "testkit.h"
+#include "common/platform/files.h"
+#include "tests/kit/testkit.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "real6.h"
+#include "common/real6.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <random>
 
-#include "real6_reference.h"
+#include "tests/common/real6_reference.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "realfmt.h"
+#include "common/realfmt.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "realfmt_reference.h"
+#include "tests/common/realfmt_reference.h"
 
 namespace {
 

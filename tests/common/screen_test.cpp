@@ -2,9 +2,9 @@
 // the screen copy, and what goes out off a terminal.
 #include <gtest/gtest.h>
 
-#include "platform/console.h"
-#include "platform/screen.h"
-#include "testkit.h"
+#include "common/platform/console.h"
+#include "common/platform/screen.h"
+#include "tests/kit/testkit.h"
 
 namespace {
 

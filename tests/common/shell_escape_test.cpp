@@ -6,9 +6,9 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "platform/console.h"
-#include "shell_escape.h"
-#include "testkit.h"
+#include "common/platform/console.h"
+#include "common/shell_escape.h"
+#include "tests/kit/testkit.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-#include "suite_programs.h"
+#include "tests/delivery/suite_programs.h"
 
 namespace fs = std::filesystem;
 

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "suite_programs.h"
-#include "testkit.h"
+#include "tests/delivery/suite_programs.h"
+#include "tests/kit/testkit.h"
 
 namespace fs = std::filesystem;
 

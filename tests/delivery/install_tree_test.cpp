@@ -7,7 +7,7 @@
 #include <set>
 #include <unistd.h>
 
-#include "suite_programs.h"
+#include "tests/delivery/suite_programs.h"
 
 namespace fs = std::filesystem;
 

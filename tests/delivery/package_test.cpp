@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
-#include "suite_programs.h"
+#include "tests/delivery/suite_programs.h"
 
 namespace fs = std::filesystem;
 

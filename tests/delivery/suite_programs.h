@@ -7,7 +7,7 @@
 #include <string>
 #include <sys/wait.h>
 
-#include "testkit.h"
+#include "tests/kit/testkit.h"
 
 namespace suite {
 

@@ -1,6 +1,6 @@
-#include "testkit.h"
+#include "tests/kit/testkit.h"
 
-#include "platform/console.h"
+#include "common/platform/console.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -25,7 +25,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "platform/keyboard.h"
+#include "common/platform/keyboard.h"
 
 namespace testkit {
 

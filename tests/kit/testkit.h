@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/screen.h"
+#include "common/platform/screen.h"
 
 namespace testkit {
 

@@ -10,8 +10,8 @@
 #include <thread>
 #include <unistd.h>
 
-#include "realfmt.h"
-#include "testkit.h"
+#include "common/realfmt.h"
+#include "tests/kit/testkit.h"
 
 namespace {
 

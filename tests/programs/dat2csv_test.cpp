@@ -7,10 +7,10 @@
 #include <limits>
 #include <sys/stat.h>
 
-#include "binplot.h"
+#include "common/binplot.h"
+#include "common/platform/files.h"
 #include "dat2csv/dat2csv.h"
-#include "platform/files.h"
-#include "testkit.h"
+#include "tests/kit/testkit.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "binplot.h"
+#include "common/binplot.h"
 #include "dat2svg/frame.h"
 #include "dat2svg/svg_plot.h"
-#include "testkit.h"
+#include "tests/kit/testkit.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <sstream>
 #include <sys/resource.h>
 
+#include "common/platform/console.h"
 #include "picture/img_pack/compress.h"
 #include "picture/picture.h"
-#include "platform/console.h"
-#include "testkit.h"
+#include "tests/kit/testkit.h"
 
 namespace {
 

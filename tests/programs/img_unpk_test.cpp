@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "testkit.h"
+#include "tests/kit/testkit.h"
 
 namespace {
 

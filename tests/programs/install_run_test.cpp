@@ -7,7 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "testkit.h"
+#include "tests/kit/testkit.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "install/dialogue_steps.h"
 #include "install/plot_rules.h"
-#include "testkit.h"
+#include "tests/kit/testkit.h"
 
 namespace {
 

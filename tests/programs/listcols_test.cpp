@@ -2,10 +2,10 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include "common/platform/files.h"
+#include "common/plotfile.h"
 #include "listcols/table.h"
-#include "platform/files.h"
-#include "plotfile.h"
-#include "testkit.h"
+#include "tests/kit/testkit.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "testkit.h"
+#include "tests/kit/testkit.h"
 
 namespace {
 

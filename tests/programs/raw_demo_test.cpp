@@ -1,7 +1,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-#include "testkit.h"
+#include "tests/kit/testkit.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "testkit.h"
+#include "tests/kit/testkit.h"
 
 namespace fs = std::filesystem;
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "testkit.h"
+#include "tests/kit/testkit.h"
 
 namespace {
 

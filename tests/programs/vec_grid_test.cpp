@@ -7,7 +7,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "testkit.h"
+#include "tests/kit/testkit.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <regex>
 #include <sstream>
 
-#include "testkit.h"
+#include "tests/kit/testkit.h"
 
 namespace {
 
