@@ -62,9 +62,7 @@ constexpr UsageItem kExitCodes[] = {
      "no row of two numbers, a row of more than 4096 numbers, the same file "
      "named twice, H at the menu of a key pressed during the run, or the "
      "keyboard input ended"},
-    {"N",
-     "Runtime error N of a failed file operation (2 file not found, 3 path not "
-     "found, 5 access denied, 101 write error, 106 invalid number)"},
+    kFileOperationFailed,
 };
 constexpr Usage kUsage{"Col2Xy InFile OutFile [pairing indicators]", kParameters, kExitCodes};
 

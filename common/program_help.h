@@ -25,6 +25,13 @@ struct Usage {
     std::span<const UsageItem> exit_codes;
 };
 
+// The exit code of a failed file operation, as the usage block of every
+// program that reads and writes plot files lists it last.
+constexpr UsageItem kFileOperationFailed{
+    "N",
+    "Runtime error N of a failed file operation (2 file not found, 3 path not found, 5 access "
+    "denied, 101 write error, 106 invalid number)"};
+
 // Called first in main, before anything else is written or read. HELP is the
 // text of the program's help screen, page by page (the pages its own help
 // screen separates with pauses); the usage block follows it. For example:

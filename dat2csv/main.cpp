@@ -46,9 +46,7 @@ constexpr UsageItem kExitCodes[] = {
      "the help screen (no parameters), a parameter not understood, /w or /c on a file they "
      "do not fit, a header error, a file that ends before its data, the same file given "
      "twice, a pipe or a device as the input, or the keyboard input ended"},
-    {"N",
-     "Runtime error N of a failed file operation (2 file not found, 3 path not found, "
-     "5 access denied, 101 write error, 106 invalid number)"},
+    kFileOperationFailed,
 };
 constexpr Usage kUsage{"Dat2Csv InFile [OutFile] [/t] [/w] [/c]", kParameters, kExitCodes};
 

@@ -34,9 +34,7 @@ constexpr UsageItem kExitCodes[] = {
     {"1",
      "the help screen (no parameters), a header error, a file that ends before "
      "its data, the same file named twice, or the keyboard input ended"},
-    {"N",
-     "Runtime error N of a failed file operation (2 file not found, 3 path not "
-     "found, 5 access denied, 101 write error, 106 invalid number)"},
+    kFileOperationFailed,
 };
 constexpr Usage kUsage{"ListCols InFile OutFile", kParameters, kExitCodes};
 

@@ -73,9 +73,7 @@ constexpr UsageItem kExitCodes[] = {
      "below dBmax, a header error, an odd line count or no points, a file that "
      "ends before its data, the same file named twice, or the keyboard input "
      "ended"},
-    {"N",
-     "Runtime error N of a failed file operation (2 file not found, 3 path not "
-     "found, 5 access denied, 101 write error, 106 invalid number)"},
+    kFileOperationFailed,
 };
 constexpr Usage kUsage{"Vec_Grid Infile Outfile [/dB dBfactor dBmin dBmax]", kParameters,
                        kExitCodes};

@@ -60,9 +60,7 @@ constexpr UsageItem kExitCodes[] = {
      "negative number of circles, a missing input, a header error, a file that "
      "ends before its data, the same file named twice, no to the overwrite "
      "question, a line that is no number, or the keyboard input ended"},
-    {"N",
-     "Runtime error N of a failed file operation (2 file not found, 3 path not "
-     "found, 5 access denied, 101 write error, 106 invalid number)"},
+    kFileOperationFailed,
 };
 constexpr Usage kUsage{"Xy2Circ infile outfile output_type min num_circles step [/deg] [/alt]",
                        kParameters, kExitCodes};
