@@ -201,14 +201,14 @@ std::size_t token_length(const char* p, std::size_t from, std::size_t limit) {
 
 bool is_line_end(char c) { return c == '\r' || c == '\n' || c == kCtrlZ; }
 
-// The first CR, LF or Ctrl-Z in [p, end), or end. The first 32 bytes are
+// The first CR, LF or Ctrl-Z in [p, end), or end. The first 128 bytes are
 // looked at eight at a time: every line end is below 0x1B, so only such a
 // byte is tested further (the lines of numbers mostly end there). Then
 // memchr searches a window that doubles as it goes, so that a line costs
 // about its own length whichever of the line ends the file uses.
 const char* find_line_end(const char* p, const char* end) {
     if constexpr (std::endian::native == std::endian::little) {
-        for (int word = 0; word < 4 && end - p >= 8; ++word, p += 8) {
+        for (int word = 0; word < 16 && end - p >= 8; ++word, p += 8) {
             std::uint64_t bytes;
             std::memcpy(&bytes, p, 8);
             // Every byte below 0x1B is flagged (and some above the first).
