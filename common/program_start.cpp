@@ -38,6 +38,10 @@ std::string param_str(int n) {
     return cut(params[static_cast<std::size_t>(n - 1)]);
 }
 
+void refuse_parameter(const std::string& parameter) {
+    end_with_error("Error: the parameter " + parameter + " is not understood.");
+}
+
 std::string option_of(const std::string& parameter) {
     if (!parameter.starts_with('/') || parameter.find('/', 1) != std::string::npos) return {};
     std::string option = parameter;

@@ -20,3 +20,7 @@ std::string param_str(int n);  // parameter n (from 1); empty when absent
 // when it is none: an option begins with a slash and holds no other, so that
 // a path such as /tmp/x.svg is no option.
 std::string option_of(const std::string& parameter);
+
+// Ends the program with "Error: the parameter P is not understood." and exit
+// code 1: a parameter that is neither a known option nor an expected name.
+[[noreturn]] void refuse_parameter(const std::string& parameter);

@@ -204,7 +204,7 @@ ExportOptions read_options() {
         else if (option.empty() && !has_output)
             o.output = p, has_output = true;
         else
-            end_with_error("Error: the parameter " + p + " is not understood.");
+            refuse_parameter(p);
     }
     std::string extension = o.form == TableForm::kCsv ? ".csv" : ".tsv";
     if (has_output)

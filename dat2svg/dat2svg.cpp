@@ -104,11 +104,8 @@ DrawOptions read_options() {
     default_extension(o.input, ".dat");
     for (int n = 2; n <= param_count(); ++n) {
         std::string p = param_str(n), option = option_of(p);
-        auto not_understood = [&] {
-            end_with_error("Error: the parameter " + p + " is not understood.");
-        };
         if (option.empty()) {
-            if (!o.output.empty()) not_understood();
+            if (!o.output.empty()) refuse_parameter(p);
             o.output = p;
             default_extension(o.output, ".svg");
         } else if (option == "/e") {
@@ -126,7 +123,7 @@ DrawOptions read_options() {
         } else if (option.starts_with("/s") && option[2] >= '0' && option[2] <= '9') {
             if (!parse_size(p.substr(2), o.width, o.height)) bad_size(p.substr(2));
         } else {
-            not_understood();
+            refuse_parameter(p);
         }
     }
     if (o.output.empty()) o.output = replace_extension(o.input, ".svg");
