@@ -163,14 +163,19 @@ Run run_child_on_pty(const std::function<void()>& child, const std::vector<Step>
     return result;
 }
 
+// Runs the program by its path, or from program_fd when it was opened
+// before (see run_prepared).
 void exec_program(const std::string& name, const std::vector<std::string>& args,
-                  const std::string& cwd) {
+                  const std::string& cwd, int program_fd = -1) {
     std::string path = program(name);
     if (chdir(cwd.c_str()) != 0) _exit(126);
     std::vector<char*> argv{const_cast<char*>(name.c_str())};
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    execv(path.c_str(), argv.data());
+    if (program_fd >= 0)
+        fexecve(program_fd, argv.data(), environ);
+    else
+        execv(path.c_str(), argv.data());
     _exit(127);
 }
 
@@ -215,9 +220,13 @@ Run run_prepared(const std::string& name, const std::vector<std::string>& args,
                  const std::string& cwd, const std::vector<Preparation>& prepare) {
     return run_child(
         [&] {
+            // The program is opened before the preparations: one that drops
+            // the user's rights must not lose the way to it, as it would for
+            // a build tree inside a folder that only its owner may enter.
+            int program_fd = open(program(name).c_str(), O_RDONLY | O_CLOEXEC);
             for (const Preparation& step : prepare)
                 if (!step()) _exit(125);
-            exec_program(name, args, cwd);
+            exec_program(name, args, cwd, program_fd);
         },
         "", 20);
 }
